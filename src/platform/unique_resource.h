@@ -1,0 +1,92 @@
+// Move-only owners of Win32 resources. Each owner closes what it holds in its destructor; nothing
+// else in the module calls the matching close function by hand.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace kx::platform {
+
+// Traits: `Type`, `Invalid()` and `Close(Type)`. A resource equal to Invalid() is not closed.
+template <class Traits>
+class UniqueResource {
+ public:
+  using Type = typename Traits::Type;
+
+  UniqueResource() noexcept = default;
+  explicit UniqueResource(Type value) noexcept : m_value(value) {}
+  UniqueResource(const UniqueResource&) = delete;
+  UniqueResource& operator=(const UniqueResource&) = delete;
+  UniqueResource(UniqueResource&& other) noexcept : m_value(other.Release()) {}
+  UniqueResource& operator=(UniqueResource&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  ~UniqueResource() { Reset(); }
+
+  Type Get() const noexcept { return m_value; }
+  bool IsValid() const noexcept { return Traits::IsValid(m_value); }
+  explicit operator bool() const noexcept { return IsValid(); }
+
+  // Gives up ownership without closing.
+  Type Release() noexcept { return std::exchange(m_value, Traits::Invalid()); }
+
+  void Reset(Type value = Traits::Invalid()) noexcept {
+    Type old = std::exchange(m_value, value);
+    if (Traits::IsValid(old)) Traits::Close(old);
+  }
+
+  // For out-parameters: closes what is held and hands out the slot.
+  Type* Put() noexcept {
+    Reset();
+    return &m_value;
+  }
+
+ private:
+  Type m_value = Traits::Invalid();
+};
+
+struct KernelHandleTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return nullptr; }
+  // Both NULL and INVALID_HANDLE_VALUE mean "nothing", depending on the creating call.
+  static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::CloseHandle(h); }
+};
+
+struct RegKeyTraits {
+  using Type = HKEY;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::RegCloseKey(h); }
+};
+
+struct ModuleTraits {
+  using Type = HMODULE;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::FreeLibrary(h); }
+};
+
+struct LocalMemTraits {
+  using Type = HLOCAL;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::LocalFree(h); }
+};
+
+struct WindowTraits {
+  using Type = HWND;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::DestroyWindow(h); }
+};
+
+using CHandle = UniqueResource<KernelHandleTraits>;
+using CRegKeyHandle = UniqueResource<RegKeyTraits>;
+using CModuleHandle = UniqueResource<ModuleTraits>;
+using CLocalMem = UniqueResource<LocalMemTraits>;
+using CWindowHandle = UniqueResource<WindowTraits>;
+
+}  // namespace kx::platform
