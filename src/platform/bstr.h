@@ -12,7 +12,8 @@ namespace kx::platform {
 class CComBSTR {
  public:
   CComBSTR() noexcept = default;
-  CComBSTR(const wchar_t* text) : m_str(text ? ::SysAllocString(text) : nullptr) {}  // NOLINT: implicit by design
+  CComBSTR(const wchar_t* text)
+      : m_str(text ? ::SysAllocString(text) : nullptr) {}  // NOLINT: implicit by design
   CComBSTR(const wchar_t* text, UINT units) : m_str(::SysAllocStringLen(text, units)) {}
   CComBSTR(const CComBSTR& other) : m_str(other.Copy()) {}
   CComBSTR(CComBSTR&& other) noexcept : m_str(std::exchange(other.m_str, nullptr)) {}

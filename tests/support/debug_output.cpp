@@ -52,7 +52,8 @@ std::string CDebugOutputCapture::Text() const {
 size_t CDebugOutputCapture::Count(const std::string& text) const {
   std::string all = Text();
   size_t count = 0;
-  for (size_t at = all.find(text); !text.empty() && at != std::string::npos; at = all.find(text, at + 1)) ++count;
+  for (size_t at = all.find(text); !text.empty() && at != std::string::npos; at = all.find(text, at + 1))
+    ++count;
   return count;
 }
 

@@ -110,10 +110,9 @@ __attribute__((init_priority(200))) CTraceLibraryLifetime g_traceLibraryLifetime
 
 #define KX_PAIR_LIST {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, nullptr}
 
-void TraceInfo(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3,
-               const TraceVarPair* p4, const TraceVarPair* p5, const TraceVarPair* p6,
-               const TraceVarPair* p7, const TraceVarPair* p8, const TraceVarPair* p9,
-               const TraceVarPair* p10) {
+void TraceInfo(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3, const TraceVarPair* p4,
+               const TraceVarPair* p5, const TraceVarPair* p6, const TraceVarPair* p7, const TraceVarPair* p8,
+               const TraceVarPair* p9, const TraceVarPair* p10) {
   const TraceVarPair* pairs[] = KX_PAIR_LIST;
   GuardedTrace(kLevelInfo, "", pairs);
 }
@@ -177,10 +176,10 @@ CAutoFunTrace::CAutoFunTrace(const char* functionName, const TraceVarPair* p1, c
   TraceDetailPrefixed(("--> " + m_strName).c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9, p10);
 }
 
-CAutoFunTrace::CAutoFunTrace(const wchar_t* functionName, const TraceVarPair* p1,
-                             const TraceVarPair* p2, const TraceVarPair* p3, const TraceVarPair* p4,
-                             const TraceVarPair* p5, const TraceVarPair* p6, const TraceVarPair* p7,
-                             const TraceVarPair* p8, const TraceVarPair* p9, const TraceVarPair* p10)
+CAutoFunTrace::CAutoFunTrace(const wchar_t* functionName, const TraceVarPair* p1, const TraceVarPair* p2,
+                             const TraceVarPair* p3, const TraceVarPair* p4, const TraceVarPair* p5,
+                             const TraceVarPair* p6, const TraceVarPair* p7, const TraceVarPair* p8,
+                             const TraceVarPair* p9, const TraceVarPair* p10)
     : m_strName(CVarAdapter(functionName).Text()) {
   TraceDetailPrefixed(("--> " + m_strName).c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9, p10);
 }
@@ -188,11 +187,9 @@ CAutoFunTrace::CAutoFunTrace(const wchar_t* functionName, const TraceVarPair* p1
 CAutoFunTrace::~CAutoFunTrace() { TraceDetailPrefixed(("<-- " + m_strName).c_str()); }
 
 CAutoFunTraceEx::CAutoFunTraceEx(unsigned int level, const char* functionName, const TraceVarPair* p1,
-                                 const TraceVarPair* p2, const TraceVarPair* p3,
-                                 const TraceVarPair* p4, const TraceVarPair* p5,
-                                 const TraceVarPair* p6, const TraceVarPair* p7,
-                                 const TraceVarPair* p8, const TraceVarPair* p9,
-                                 const TraceVarPair* p10)
+                                 const TraceVarPair* p2, const TraceVarPair* p3, const TraceVarPair* p4,
+                                 const TraceVarPair* p5, const TraceVarPair* p6, const TraceVarPair* p7,
+                                 const TraceVarPair* p8, const TraceVarPair* p9, const TraceVarPair* p10)
     : m_nLevel(level), m_strName(functionName ? functionName : "") {
   TraceDetailPrefixed(("--> " + m_strName).c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9, p10);
 }
@@ -206,12 +203,11 @@ void InitTVOTRACER() {
     modulePath = kx::platform::ModuleFilePath(self);
     std::wstring folder = kx::platform::ModuleFolder(self);
     if (!folder.empty()) {
-      HMODULE library = ::LoadLibraryExW((folder + kTraceLibraryName).c_str(), nullptr,
-                                         LOAD_WITH_ALTERED_SEARCH_PATH);
+      HMODULE library =
+          ::LoadLibraryExW((folder + kTraceLibraryName).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
       if (library) {
         g_pfnTVOTRACEA = kx::platform::GetProc<TraceEntry>(library, "TVOTRACERAWA");
-        g_pfnTvoTraceResident =
-            kx::platform::GetProc<TraceEntry>(library, "TVOTRACERAWA_RESIDENT");
+        g_pfnTvoTraceResident = kx::platform::GetProc<TraceEntry>(library, "TVOTRACERAWA_RESIDENT");
         g_hTvoTracer = library;
       }
     }
@@ -262,10 +258,22 @@ void Line(unsigned int level, const char* message, const CNamedVar* const* vars,
   const TraceVarPair* pairs[11] = {&first};
   for (size_t i = 0; i < count && i < 9; ++i) pairs[i + 1] = vars[i]->Pair();
   switch (level) {
-    case kLevelInfo: TraceInfo(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8], pairs[9]); break;
-    case kLevelWarning: TraceWarning(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8], pairs[9]); break;
-    case kLevelError: TraceError(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8], pairs[9]); break;
-    default: TraceDetail(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8], pairs[9]); break;
+    case kLevelInfo:
+      TraceInfo(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8],
+                pairs[9]);
+      break;
+    case kLevelWarning:
+      TraceWarning(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8],
+                   pairs[9]);
+      break;
+    case kLevelError:
+      TraceError(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8],
+                 pairs[9]);
+      break;
+    default:
+      TraceDetail(pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5], pairs[6], pairs[7], pairs[8],
+                  pairs[9]);
+      break;
   }
 }
 

@@ -16,20 +16,20 @@
 // One traced value, held as narrow text.
 class CVarAdapter {
  public:
-  CVarAdapter(int value);                 // NOLINT(google-explicit-constructor)
-  CVarAdapter(long value);                // NOLINT(google-explicit-constructor)
-  CVarAdapter(unsigned int value);        // NOLINT(google-explicit-constructor)
-  CVarAdapter(unsigned long value);       // NOLINT(google-explicit-constructor)
-  CVarAdapter(__int64 value);             // NOLINT(google-explicit-constructor)
-  CVarAdapter(unsigned __int64 value);    // NOLINT(google-explicit-constructor)
-  CVarAdapter(char value);                // NOLINT(google-explicit-constructor)
-  CVarAdapter(bool value);                // NOLINT(google-explicit-constructor)
-  CVarAdapter(const void* value);         // NOLINT(google-explicit-constructor)
+  CVarAdapter(int value);               // NOLINT(google-explicit-constructor)
+  CVarAdapter(long value);              // NOLINT(google-explicit-constructor)
+  CVarAdapter(unsigned int value);      // NOLINT(google-explicit-constructor)
+  CVarAdapter(unsigned long value);     // NOLINT(google-explicit-constructor)
+  CVarAdapter(__int64 value);           // NOLINT(google-explicit-constructor)
+  CVarAdapter(unsigned __int64 value);  // NOLINT(google-explicit-constructor)
+  CVarAdapter(char value);              // NOLINT(google-explicit-constructor)
+  CVarAdapter(bool value);              // NOLINT(google-explicit-constructor)
+  CVarAdapter(const void* value);       // NOLINT(google-explicit-constructor)
   CVarAdapter(double value, int precision);
-  CVarAdapter(const char* text);          // NOLINT(google-explicit-constructor)
-  CVarAdapter(const wchar_t* text);       // NOLINT(google-explicit-constructor)
-  CVarAdapter(const GUID& guid);          // NOLINT(google-explicit-constructor)
-  CVarAdapter(const std::string& text) : CVarAdapter(text.c_str()) {}    // NOLINT
+  CVarAdapter(const char* text);                                        // NOLINT(google-explicit-constructor)
+  CVarAdapter(const wchar_t* text);                                     // NOLINT(google-explicit-constructor)
+  CVarAdapter(const GUID& guid);                                        // NOLINT(google-explicit-constructor)
+  CVarAdapter(const std::string& text) : CVarAdapter(text.c_str()) {}   // NOLINT
   CVarAdapter(const std::wstring& text) : CVarAdapter(text.c_str()) {}  // NOLINT
   virtual ~CVarAdapter();
 
@@ -46,16 +46,16 @@ struct TraceVarPair {
 };
 
 // Each takes up to ten pair pointers; the list ends at the first NULL.
-#define KX_TRACE_PAIR_PARAMS                                                                      \
-  const TraceVarPair *p1 = nullptr, const TraceVarPair *p2 = nullptr,                             \
-                     const TraceVarPair *p3 = nullptr, const TraceVarPair *p4 = nullptr,          \
-                     const TraceVarPair *p5 = nullptr, const TraceVarPair *p6 = nullptr,          \
-                     const TraceVarPair *p7 = nullptr, const TraceVarPair *p8 = nullptr,          \
-                     const TraceVarPair *p9 = nullptr, const TraceVarPair *p10 = nullptr
-void TraceInfo(KX_TRACE_PAIR_PARAMS);     // level 1
-void TraceDetail(KX_TRACE_PAIR_PARAMS);   // level 2
-void TraceWarning(KX_TRACE_PAIR_PARAMS);  // level 4
-void TraceError(KX_TRACE_PAIR_PARAMS);    // level 8
+#define KX_TRACE_PAIR_PARAMS                                                                            \
+  const TraceVarPair *p1 = nullptr, const TraceVarPair *p2 = nullptr, const TraceVarPair *p3 = nullptr, \
+                     const TraceVarPair *p4 = nullptr, const TraceVarPair *p5 = nullptr,                \
+                     const TraceVarPair *p6 = nullptr, const TraceVarPair *p7 = nullptr,                \
+                     const TraceVarPair *p8 = nullptr, const TraceVarPair *p9 = nullptr,                \
+                     const TraceVarPair *p10 = nullptr
+void TraceInfo(KX_TRACE_PAIR_PARAMS);                                // level 1
+void TraceDetail(KX_TRACE_PAIR_PARAMS);                              // level 2
+void TraceWarning(KX_TRACE_PAIR_PARAMS);                             // level 4
+void TraceError(KX_TRACE_PAIR_PARAMS);                               // level 8
 void TraceDetailPrefixed(const char* prefix, KX_TRACE_PAIR_PARAMS);  // level 2, for scope lines
 
 // A detail line whose first pair is the message without a name. The level is not used.

@@ -41,6 +41,6 @@ CVarAdapter::CVarAdapter(const char* text) : m_strText(text ? text : "") {}
 CVarAdapter::CVarAdapter(const wchar_t* text) : m_strText(WideToAnsiText(text)) {}
 CVarAdapter::CVarAdapter(const GUID& guid)
     : m_strText(Printf("%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2,
-                       guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
-                       guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7])) {}
+                       guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                       guid.Data4[5], guid.Data4[6], guid.Data4[7])) {}
 CVarAdapter::~CVarAdapter() = default;
