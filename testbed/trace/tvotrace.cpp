@@ -41,8 +41,9 @@ extern "C" int __cdecl TVOTRACERAWA_RESIDENT(unsigned int level, const char* tag
 }
 #endif
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) ::InitializeCriticalSection(&g_lock);
-  if (reason == DLL_PROCESS_DETACH) ::DeleteCriticalSection(&g_lock);
+  // At process exit another module may still trace from its own detach handler.
+  if (reason == DLL_PROCESS_DETACH && !reserved) ::DeleteCriticalSection(&g_lock);
   return TRUE;
 }
