@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/system/install_info.h"
 #include "foundation/system/ui_language.h"
 #include "foundation/trace/trace.h"
 #include "platform/com_init.h"

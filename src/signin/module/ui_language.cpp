@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "foundation/system/install_info.h"
 #include "foundation/system/ui_language.h"
 #include "platform/module.h"
 
