@@ -2,7 +2,6 @@
 // which COM treats as the empty string.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
 
 #include <utility>

@@ -2,7 +2,6 @@
 // succeeded (S_OK or S_FALSE), on the thread that made it.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
 
 namespace kx::platform {

@@ -1,7 +1,6 @@
 // CComVariant: the owner of one VARIANT, cleared on destruction and before it is reused.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
 
 namespace kx::platform {
