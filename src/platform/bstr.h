@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace kx::platform {
@@ -17,11 +18,11 @@ class CComBSTR {
   CComBSTR(const CComBSTR& other) : m_str(other.Copy()) {}
   CComBSTR(CComBSTR&& other) noexcept : m_str(std::exchange(other.m_str, nullptr)) {}
   CComBSTR& operator=(const CComBSTR& other) {
-    if (this != &other) Attach(other.Copy());
+    if (this != std::addressof(other)) Attach(other.Copy());
     return *this;
   }
   CComBSTR& operator=(CComBSTR&& other) noexcept {
-    if (this != &other) Attach(std::exchange(other.m_str, nullptr));
+    if (this != std::addressof(other)) Attach(std::exchange(other.m_str, nullptr));
     return *this;
   }
   CComBSTR& operator=(const wchar_t* text) {

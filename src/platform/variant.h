@@ -31,11 +31,11 @@ class CComVariant : public VARIANT {
   }
   CComVariant(const VARIANT& other) {  // NOLINT: implicit by design
     ::VariantInit(this);
-    ::VariantCopy(this, &other);
+    ::VariantCopy(this, const_cast<VARIANT*>(&other));
   }
   CComVariant(const CComVariant& other) : CComVariant(static_cast<const VARIANT&>(other)) {}
   CComVariant& operator=(const CComVariant& other) {
-    if (this != &other) ::VariantCopy(this, &other);
+    if (this != &other) ::VariantCopy(this, const_cast<CComVariant*>(&other));
     return *this;
   }
   ~CComVariant() { ::VariantClear(this); }
