@@ -36,15 +36,15 @@ struct HandlerRecord {
 // placeholders so that the slot numbers stay right.
 class IVdkApp {
  public:
-  virtual void Reserved0() = 0;                                                      // slot 0
+  virtual void Reserved0() = 0;  // slot 0
   virtual BOOL SetResourceModule(HMODULE module, const wchar_t* resourceXml,
-                                 const wchar_t* languageXml) = 0;                    // slot 1
-  virtual void ReleaseResourceModule(HMODULE module) = 0;                            // slot 2
+                                 const wchar_t* languageXml) = 0;  // slot 1
+  virtual void ReleaseResourceModule(HMODULE module) = 0;          // slot 2
   // Copies the current resource module and names out (capacities in units, terminator included).
   virtual BOOL GetResourceModule(HMODULE* module, wchar_t* resourceXml, int resourceUnits,
-                                 wchar_t* languageXml, int languageUnits) = 0;       // slot 3
-  virtual BOOL SetProperty(DWORD id, const void* value, DWORD size) = 0;            // slot 4
-  virtual BOOL GetProperty(DWORD id, void* value, DWORD size) = 0;                  // slot 5
+                                 wchar_t* languageXml, int languageUnits) = 0;  // slot 3
+  virtual BOOL SetProperty(DWORD id, const void* value, DWORD size) = 0;        // slot 4
+  virtual BOOL GetProperty(DWORD id, void* value, DWORD size) = 0;              // slot 5
   virtual void Reserved6() = 0;
   virtual void Reserved7() = 0;
   virtual void Reserved8() = 0;

@@ -1,7 +1,8 @@
 // The module opens a COM apartment on the thread that loads it and closes only that one.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <thread>
 

@@ -1,6 +1,7 @@
 // Loading and freeing the built module, with and without its companions beside it.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "e2e/module_package.h"
 #include "platform/vdk_library.h"
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     Companions, ModuleLoad,
     testing::Values(LoadCase{"AllCompanions", {TraceLibrary::kFull, true}, "ROZ"},
                     LoadCase{"NoResourceModule", {TraceLibrary::kFull, false}, "ROZ"},
-                    LoadCase{"TraceLibraryWithPlainEntryOnly", {TraceLibrary::kPlainEntryOnly, true}, "(null)"},
+                    LoadCase{
+                        "TraceLibraryWithPlainEntryOnly", {TraceLibrary::kPlainEntryOnly, true}, "(null)"},
                     LoadCase{"NoTraceLibrary", {TraceLibrary::kNone, true}, nullptr},
                     LoadCase{"NothingBeside", {TraceLibrary::kNone, false}, nullptr}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });

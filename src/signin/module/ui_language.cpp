@@ -20,7 +20,7 @@ std::wstring Upper(std::wstring text) {
 LANGID KXGetThreadUILanguage() {
   using GetThreadUILanguageFn = LANGID(WINAPI*)();
   auto get = kx::platform::GetProc<GetThreadUILanguageFn>(::GetModuleHandleW(L"Kernel32.dll"),
-                                                           "GetThreadUILanguage");
+                                                          "GetThreadUILanguage");
   if (!get) {
     ::OutputDebugStringW(L"KXGetThreadUILanguage:hKernel32 is false");
     return 0;
