@@ -8,4 +8,38 @@ set(KX_INSTALLER_UPGRADE_CODE "3E1C9A5B7D2F4E6A8B0C1D2E3F4A5B6C" CACHE STRING
     "The suite's installer upgrade code, 32 hexadecimal digits in the installer's packed form")
 set(KX_MUTEX_WAIT_MS 5000 CACHE STRING "How long a named cross-process mutex is waited for, in ms")
 
+# --- Data protection of stored secrets ---------------------------------------------------------
+# Tickets, logins and OAuth credentials are protected for the current user with these values. Every
+# module of the suite that reads or writes the same stored data must be built with the same values:
+# data protected under one choice cannot be read under another.
+set(KX_PROTECT_DESCRIPTION "kxSSOPlugins" CACHE STRING
+    "Description given to the data-protection service and checked when unprotecting; exactly 12 bytes. \
+Must match in every module that shares stored data.")
+set(KX_PROTECT_SALT_PREFIX "kxPS" CACHE STRING
+    "First part of the per-user entropy salt; exactly 4 bytes. Must match in every module that shares stored data.")
+set(KX_PROTECT_SALT_SEPARATOR "#" CACHE STRING
+    "Character between the salt prefix and the user's identity; exactly 1 byte. \
+Must match in every module that shares stored data.")
+set(KX_PROTECT_ENTROPY_MASK "0x5A" CACHE STRING
+    "Byte (0 to 255, decimal or 0x hexadecimal) XORed into every entropy byte. \
+Must match in every module that shares stored data.")
+
+# Texts reach the header as hexadecimal escapes, so that any byte value is safe in a C literal.
+function(kx_fixed_text_setting variable length)
+  string(LENGTH "${${variable}}" actual)
+  if(NOT actual EQUAL length)
+    message(FATAL_ERROR "${variable} must be exactly ${length} bytes; \"${${variable}}\" has ${actual}")
+  endif()
+  string(HEX "${${variable}}" hex)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+  set(${variable}_ESCAPED "${escaped}" PARENT_SCOPE)
+endfunction()
+kx_fixed_text_setting(KX_PROTECT_DESCRIPTION 12)
+kx_fixed_text_setting(KX_PROTECT_SALT_PREFIX 4)
+kx_fixed_text_setting(KX_PROTECT_SALT_SEPARATOR 1)
+math(EXPR KX_PROTECT_ENTROPY_MASK_VALUE "${KX_PROTECT_ENTROPY_MASK}" OUTPUT_FORMAT HEXADECIMAL)
+if(KX_PROTECT_ENTROPY_MASK_VALUE LESS 0 OR KX_PROTECT_ENTROPY_MASK_VALUE GREATER 255)
+  message(FATAL_ERROR "KX_PROTECT_ENTROPY_MASK must lie between 0 and 255; it is ${KX_PROTECT_ENTROPY_MASK}")
+endif()
+
 configure_file("${CMAKE_CURRENT_LIST_DIR}/settings.h.in" "${KX_GENERATED_DIR}/kxsso/settings.h" @ONLY)

@@ -1,0 +1,1 @@
+kx_test(kx_tests_crypto foundation/crypto LIBS kx_crypto)
