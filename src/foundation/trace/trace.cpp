@@ -95,8 +95,12 @@ __attribute__((noinline)) void GuardedTrace(unsigned int level, const char* pref
 
 // Loads the library at start-up and unloads it when the module's globals are destroyed.
 struct CTraceLibraryLifetime {
-  CTraceLibraryLifetime() {
-    InitTVOTRACER();
+  CTraceLibraryLifetime() noexcept {
+    try {
+      InitTVOTRACER();
+    } catch (...) {
+      // Without memory the library stays unloaded and lines go to the debugger.
+    }
     ::OutputDebugStringW(L"TAVROLOGInitialize\n");
   }
   ~CTraceLibraryLifetime() {
