@@ -100,6 +100,7 @@ struct CTraceLibraryLifetime {
       InitTVOTRACER();
     } catch (...) {
       // Without memory the library stays unloaded and lines go to the debugger.
+      ::OutputDebugStringW(L"InitTVOTRACER: out of memory\n");
     }
     ::OutputDebugStringW(L"TAVROLOGInitialize\n");
   }
