@@ -24,37 +24,37 @@ class CClassRegistry {
     for (const std::wstring& name : m_classes) ::UnregisterClassW(name.c_str(), instance);
   }
 
-  bool Ensure(const WindowClassSpec& spec, WNDPROC procedure) noexcept {
-    if (!spec.name || !*spec.name) {
+  bool Ensure(const WindowClassSpec& description, WNDPROC procedure) noexcept {
+    if (!description.name || !*description.name) {
       ::SetLastError(ERROR_INVALID_PARAMETER);
       return false;
     }
     try {
       std::lock_guard<std::mutex> lock(m_lock);
-      if (m_classes.count(spec.name)) return true;
+      if (m_classes.count(description.name)) return true;
       const HINSTANCE instance = CModule::GetModuleInstance();
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof(wc);
-      wc.style = spec.style;
+      wc.style = description.style;
       wc.lpfnWndProc = procedure;
       wc.cbWndExtra = kWindowExtraBytes;
       wc.hInstance = instance;
-      wc.hCursor = spec.cursor;
-      wc.hbrBackground = spec.background;
-      wc.lpszClassName = spec.name;
+      wc.hCursor = description.cursor;
+      wc.hbrBackground = description.background;
+      wc.lpszClassName = description.name;
       if (!::RegisterClassExW(&wc)) {
         // An earlier load of this module at the same address may have left the class behind;
         // it serves only when it is ours.
         if (::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         WNDCLASSEXW existing{};
         existing.cbSize = sizeof(existing);
-        if (!::GetClassInfoExW(instance, spec.name, &existing) || existing.lpfnWndProc != procedure ||
+        if (!::GetClassInfoExW(instance, description.name, &existing) || existing.lpfnWndProc != procedure ||
             existing.cbWndExtra < kWindowExtraBytes) {
           ::SetLastError(ERROR_CLASS_ALREADY_EXISTS);
           return false;
         }
       }
-      m_classes.emplace(spec.name);
+      m_classes.emplace(description.name);
       return true;
     } catch (...) {
       ::SetLastError(ERROR_OUTOFMEMORY);
@@ -85,7 +85,8 @@ bool CMessageWindow::IsWindowAlive() const noexcept {
   return hWnd && ::IsWindow(hWnd);
 }
 
-bool CMessageWindow::CreateMessageWindow(const WindowClassSpec& windowClass, const WindowSpec& window) noexcept {
+bool CMessageWindow::CreateMessageWindow(const WindowClassSpec& windowClass,
+                                         const WindowSpec& window) noexcept {
   if (IsWindowAlive()) {
     ::SetLastError(ERROR_ALREADY_EXISTS);
     return false;
@@ -107,6 +108,15 @@ bool CMessageWindow::DestroyMessageWindow() noexcept {
   const HWND hWnd = m_hWnd.load();
   if (!hWnd) return true;
   Detach(hWnd);
+  return EndWindow(hWnd);
+}
+
+bool CMessageWindow::CloseMessageWindow() noexcept {
+  const HWND hWnd = m_hWnd.load();
+  return !hWnd || EndWindow(hWnd);
+}
+
+bool CMessageWindow::EndWindow(HWND hWnd) noexcept {
   if (!::IsWindow(hWnd)) return true;
   if (IsOwnedByThisThread(hWnd)) return ::DestroyWindow(hWnd) != FALSE;
   // DestroyWindow works only on the owning thread; the default procedure closes the window there.
@@ -135,7 +145,9 @@ LRESULT CALLBACK CMessageWindow::WindowProcedure(HWND hWnd, UINT message, WPARAM
   if (!object) return ::DefWindowProcW(hWnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     object->Detach(hWnd);
-    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    const LRESULT result = ::DefWindowProcW(hWnd, message, wParam, lParam);
+    object->OnFinalMessage();
+    return result;
   }
   LRESULT result = 0;
   try {

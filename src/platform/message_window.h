@@ -9,11 +9,14 @@
 // - never lets an exception leave the window procedure;
 // - destroys the window on the thread that owns it.
 //
-// Destroying detaches the object first, so OnMessage sees no WM_DESTROY from DestroyMessageWindow
-// or the base destructor; a window destroyed by anyone else detaches itself. On the owning thread
-// the window is destroyed at once. On another thread the object is detached and the window is
-// asked to close itself (WM_CLOSE, served by the default window procedure); that is safe only
-// while the owning thread is not inside OnMessage of this object.
+// Two ways to end a window:
+// - DestroyMessageWindow (also run by the base destructor) detaches the object first, so it sees
+//   no WM_DESTROY. On the owning thread the window is destroyed at once; on another thread it is
+//   asked to close itself (WM_CLOSE, served by the default window procedure), which is safe only
+//   while the owning thread is not inside OnMessage of this object.
+// - CloseMessageWindow keeps the object attached until the window is gone: it sees WM_DESTROY and
+//   then OnFinalMessage, where it may delete itself. Objects that the window itself keeps alive use
+//   this form, and then may be closed from any thread.
 //
 // An object may be destroyed from inside its own OnMessage: the base touches it no more once the
 // call returns.
@@ -63,19 +66,28 @@ class CMessageWindow {
   // object still has a window; GetLastError tells why.
   bool CreateMessageWindow(const WindowClassSpec& windowClass, const WindowSpec& window) noexcept;
 
-  // Detaches the object and destroys its window, as described above. True when there was no
-  // window, or it was destroyed or asked to close.
+  // Detaches the object and ends its window, as described above. True when there was no window,
+  // or it was destroyed or asked to close.
   bool DestroyMessageWindow() noexcept;
+
+  // Ends the window and leaves the object attached until it is gone, as described above. True
+  // when there was no window, or it was destroyed or asked to close.
+  bool CloseMessageWindow() noexcept;
 
   // Called on the window's thread for each message while the object is attached. Return true and
   // set result when the message is handled; false passes it to the default window procedure. An
   // exception is dropped with a line to the debugger output; the message then yields 0.
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
 
+  // Called on the window's thread once the attached window is gone (after WM_NCDESTROY, with the
+  // object already detached). The object may delete itself here.
+  virtual void OnFinalMessage() noexcept {}
+
  private:
   static LRESULT CALLBACK WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   static CMessageWindow* AttachedObject(HWND hWnd) noexcept;
   void Detach(HWND hWnd) noexcept;
+  static bool EndWindow(HWND hWnd) noexcept;
 
   std::atomic<HWND> m_hWnd{nullptr};
 };

@@ -1,0 +1,1 @@
+kx_test(kx_tests_time foundation/time LIBS kx_time)
