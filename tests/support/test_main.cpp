@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   // A failing test must not stop on a dialog box.
