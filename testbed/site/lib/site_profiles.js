@@ -1,0 +1,99 @@
+'use strict';
+// How each site behaves at sign-in. A site name picks its profile: the name itself, else the part
+// before its first "-" (so "frames-7" behaves as "frames", and tests can take names of their own),
+// else the default. Tests may change a site's profile through the control interface.
+//
+//   login        "idp": the identity provider's form, a redirect and an auto-posted SAMLResponse;
+//                "form": the site's own sign-in form; "none": the user is signed in already
+//   user         who is signed in for login "none"
+//   status       200, or the HTTP status that the login pages answer instead (401)
+//   frames       the final page holds frames from both origins
+//   forged       the login pages send the browser to a final page on another host
+//   result       the final page's "result" field ("1": signed in)
+//   tokenLength  0, or the exact length of the ticket and the access token
+//   timetolive   the ticket's lifetime in seconds
+//   expiresIn    the access token's lifetime in seconds
+
+const DEFAULT_PROFILE = Object.freeze({
+  login: 'idp',
+  user: 'alice',
+  status: 200,
+  frames: false,
+  forged: false,
+  result: '1',
+  tokenLength: 0,
+  timetolive: 3600,
+  expiresIn: 3600,
+});
+
+const BUILT_IN = Object.freeze({
+  acme: {},
+  direct: {login: 'none'},
+  form: {login: 'form'},
+  unauthorized: {status: 401},
+  frames: {login: 'none', frames: true},
+  bigtoken: {login: 'none', tokenLength: 6000},
+  forged: {login: 'none', forged: true},
+});
+
+const SITE_NAME = /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/;
+const LOGINS = new Set(['idp', 'form', 'none']);
+const MAX_TOKEN_LENGTH = 100000;
+
+class ProfileError extends Error {}
+
+function isSiteName(name) { return typeof name === 'string' && SITE_NAME.test(name); }
+
+function validate(changes) {
+  if (typeof changes !== 'object' || changes === null || Array.isArray(changes)) {
+    throw new ProfileError('a profile must be an object');
+  }
+  for (const [key, value] of Object.entries(changes)) {
+    if (!(key in DEFAULT_PROFILE)) throw new ProfileError(`a profile has no key "${key}"`);
+    const expected = typeof DEFAULT_PROFILE[key];
+    if (typeof value !== expected) throw new ProfileError(`"${key}" must be of type ${expected}`);
+  }
+  if (changes.login !== undefined && !LOGINS.has(changes.login)) {
+    throw new ProfileError(`unknown login "${changes.login}"`);
+  }
+  if (changes.status !== undefined &&
+      !(Number.isInteger(changes.status) && changes.status >= 200 && changes.status <= 599)) {
+    throw new ProfileError('"status" must be an HTTP status');
+  }
+  if (changes.tokenLength !== undefined &&
+      !(Number.isInteger(changes.tokenLength) && changes.tokenLength >= 0 &&
+        changes.tokenLength <= MAX_TOKEN_LENGTH)) {
+    throw new ProfileError(`"tokenLength" must be a whole number up to ${MAX_TOKEN_LENGTH}`);
+  }
+  for (const key of ['timetolive', 'expiresIn']) {
+    if (changes[key] !== undefined && !Number.isInteger(changes[key])) {
+      throw new ProfileError(`"${key}" must be a whole number`);
+    }
+  }
+}
+
+class SiteProfiles {
+  constructor() { this.changes = new Map(); }
+
+  resolve(name) {
+    const base = BUILT_IN[name] ?? BUILT_IN[String(name).split('-')[0]] ?? {};
+    return {...DEFAULT_PROFILE, ...base, ...this.changes.get(name)};
+  }
+
+  // Throws a ProfileError for changes that are not understood.
+  change(name, changes) {
+    validate(changes);
+    this.changes.set(name, {...this.changes.get(name), ...changes});
+    return this.resolve(name);
+  }
+
+  clear() { this.changes.clear(); }
+}
+
+module.exports = {
+  SiteProfiles,
+  ProfileError,
+  isSiteName,
+  DEFAULT_PROFILE,
+  BUILT_IN
+};

@@ -1,0 +1,113 @@
+'use strict';
+// The control interface, on the site's origin under /_kx/, for tests: script replies, delays and
+// cut connections; read back (and forget) the requests received; change a site's profile; reset
+// everything. Requests to it are not recorded. JSON in, JSON out.
+//
+//   GET    /_kx/ping                   { ok, origins }
+//   POST   /_kx/scripts                a script (lib/script_book.js) -> 201 { id }
+//   GET    /_kx/scripts                the scripts, newest first
+//   DELETE /_kx/scripts[/ID]           remove all scripts, or one
+//   GET    /_kx/requests?origin=&method=&path=&site=&since=SEQ
+//                                      { requests: [...], last: SEQ }
+//   DELETE /_kx/requests               forget the requests received
+//   GET    /_kx/sites/NAME             the site's profile (lib/site_profiles.js)
+//   PUT    /_kx/sites/NAME             change some of its values -> the profile
+//   POST   /_kx/reset                  scripts, requests, profiles, sessions and sign-ins back to the start
+
+const {RouteTable} = require('../lib/route_table');
+const {jsonReply} = require('../lib/reply');
+const {jsonOf} = require('../lib/request_body');
+const {ScriptError} = require('../lib/script_book');
+const {ProfileError, isSiteName} = require('../lib/site_profiles');
+
+const CONTROL_PREFIX = '/_kx/';
+
+function badRequest(message) { return jsonReply(400, {error: message}); }
+
+function siteName(request) {
+  const name = request.params.name;
+  return isSiteName(name) ? name : null;
+}
+
+const ok = () => jsonReply(200, {ok: true});
+
+async function ping(request, site) { return jsonReply(200, {ok: true, origins: site.origins}); }
+
+async function addScript(request, site) {
+  return jsonReply(201, {id: site.book.add(jsonOf(request.body)).id});
+}
+
+async function listScripts(request, site) { return jsonReply(200, {scripts: site.book.list()}); }
+
+async function removeScripts(request, site) {
+  site.book.clear();
+  return ok();
+}
+
+async function removeScript(request, site) {
+  return site.book.remove(request.params.id) ? ok() : jsonReply(404, {error: 'no such script'});
+}
+
+async function listRequests(request, site) {
+  const filter = Object.fromEntries(request.query);
+  return jsonReply(200, {requests: site.log.list(filter), last: site.log.nextSeq - 1});
+}
+
+async function forgetRequests(request, site) {
+  site.log.clear();
+  return ok();
+}
+
+async function getProfile(request, site) {
+  const name = siteName(request);
+  return name ? jsonReply(200, site.profiles.resolve(name)) : badRequest('not a site name');
+}
+
+async function changeProfile(request, site) {
+  const name = siteName(request);
+  return name ? jsonReply(200, site.profiles.change(name, jsonOf(request.body))) :
+                badRequest('not a site name');
+}
+
+async function reset(request, site) {
+  const stores =
+      [site.siteSessions, site.idpSessions, site.relays, site.idpPending, site.issuedResponses, site.codes];
+  for (const part of [site.book, site.log, site.profiles, site.credentials, ...stores]) part.clear();
+  return ok();
+}
+
+const CONTROLS = [
+  ['GET', '/_kx/ping', ping],
+  ['POST', '/_kx/scripts', addScript],
+  ['GET', '/_kx/scripts', listScripts],
+  ['DELETE', '/_kx/scripts', removeScripts],
+  ['DELETE', '/_kx/scripts/:id', removeScript],
+  ['GET', '/_kx/requests', listRequests],
+  ['DELETE', '/_kx/requests', forgetRequests],
+  ['GET', '/_kx/sites/:name', getProfile],
+  ['PUT', '/_kx/sites/:name', changeProfile],
+  ['POST', '/_kx/reset', reset],
+];
+
+const controlTable = new RouteTable();
+for (const [method, path, handler] of CONTROLS) controlTable.add(method, path, handler);
+
+// The reply to a control request (its path begins with CONTROL_PREFIX).
+async function controlReply(request, site) {
+  const found = controlTable.find(request.req.method, request.url.pathname);
+  if (!found) return jsonReply(404, {error: 'no such control'});
+  if (!found.handler) return jsonReply(405, {error: `use ${found.allowed.join(' or ')}`});
+  try {
+    return await found.handler({...request, params: found.params}, site);
+  } catch (err) {
+    if (err instanceof ScriptError || err instanceof ProfileError || err instanceof SyntaxError) {
+      return badRequest(err.message);
+    }
+    throw err;
+  }
+}
+
+module.exports = {
+  controlReply,
+  CONTROL_PREFIX
+};
