@@ -1,0 +1,85 @@
+#include <windows.h>
+// The SID text declarations need the base types first.
+#include <sddl.h>
+
+#include "foundation/system/call_process.h"
+#include "foundation/system/token_user.h"
+#include "foundation/trace/trace.h"
+#include "platform/unique_resource.h"
+
+namespace {
+constexpr DWORD kSidTokenAccess = TOKEN_QUERY | TOKEN_QUERY_SOURCE;
+}
+
+BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
+  KX_SCOPE("CKXCallProcess::GetProcessSID");
+  kx::platform::CHandle token;
+  BOOL bRet = ::OpenProcessToken(hProcess, kSidTokenAccess, token.Put());
+  if (!bRet || !token) {
+    const DWORD dwError = ::GetLastError();
+    KX_TRACE_DETAIL("CKXCallProcess::GetProcessSID OpenProcessToken fail", KX_VAR(dwError),
+                    KX_NAMED("bRet", 0), KX_NAMED("hToken", static_cast<const void*>(token.Get())));
+    return FALSE;
+  }
+  BOOL bResult = GetTokenSID(token.Get(), strSid);
+  if (!bResult) {
+    const DWORD dwError = ::GetLastError();
+    KX_TRACE_DETAIL("CKXCallProcess::GetProcessSID GetTokenSID fail", KX_VAR(dwError), KX_VAR(bResult),
+                    KX_NAMED("hToken", static_cast<const void*>(token.Get())));
+  }
+  return bResult;
+}
+
+BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
+  KX_SCOPE("CKXCallProcess::GetTokenSID");
+  DWORD dwTokenUser = 0;
+  BOOL bRet = ::GetTokenInformation(hToken, TokenUser, nullptr, 0, &dwTokenUser);
+  if (dwTokenUser == 0) {
+    const DWORD dwError = ::GetLastError();
+    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID GetTokenInformation with TokenUser fail 1",
+                    KX_VAR(dwTokenUser), KX_VAR(bRet), KX_VAR(dwError));
+    return FALSE;
+  }
+  std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[dwTokenUser]());
+  if (!block) {
+    const DWORD dwError = ERROR_NOT_ENOUGH_MEMORY;
+    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID GlobalAlloc with pToken_User fail", KX_VAR(dwTokenUser),
+                    KX_VAR(dwError));
+    return FALSE;
+  }
+  bRet = ::GetTokenInformation(hToken, TokenUser, block.get(), dwTokenUser, &dwTokenUser);
+  if (!bRet) {
+    const DWORD dwError = ::GetLastError();
+    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID GetTokenInformation with TokenUser fail 2",
+                    KX_VAR(dwTokenUser), KX_VAR(bRet), KX_VAR(dwError));
+    return FALSE;
+  }
+  PSID pSid = reinterpret_cast<TOKEN_USER*>(block.get())->User.Sid;
+
+  // The account's names are not needed. A failed lookup used to fail the call, which changed the
+  // per-user salt derived from this SID and left stored secrets unreadable; it is only traced now.
+  std::wstring strAccount;
+  DWORD dwError = ERROR_SUCCESS;
+  if (!kx::system::LookupAccountNameOfSid(pSid, strAccount, &dwError)) {
+    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID LookupAccountSid with pSid fail",
+                    KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_NAMED("bRet", 0), KX_VAR(dwError));
+  }
+
+  LPWSTR lpszSid = nullptr;
+  if (!::ConvertSidToStringSidW(pSid, &lpszSid)) {
+    dwError = ::GetLastError();
+    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID ConvertSidToStringSid with pSid fail",
+                    KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_VAR(dwError));
+    return FALSE;
+  }
+  kx::platform::CLocalMem sidText(lpszSid);
+  strSid = lpszSid;
+  return TRUE;
+}
+
+BOOL CKXCallProcess::GetLogonSID(CStringEx& strSid) {
+  HANDLE hToken = nullptr;
+  if (!GetCurrentLogonUserToken(hToken)) return FALSE;
+  kx::platform::CHandle token(hToken);
+  return GetTokenSID(token.Get(), strSid);
+}
