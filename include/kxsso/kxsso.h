@@ -1,0 +1,241 @@
+// kxsso.h: all that a plug-in host needs to use kxSSO.dll, the sign-in module of the meeting
+// service's desktop plug-ins. It obtains a single-sign-on ticket for the user's meeting site, OAuth
+// tokens from the site or from an outside identity provider, and facts about the site.
+//
+// The header holds only C types and pure-virtual interfaces, so that a host built with any C++
+// compiler for 64-bit Windows can use it. It includes <windows.h> and nothing else.
+//
+// LOADING
+//   Load the module by its full path with LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH),
+//   so that the libraries that sit beside it (VDKDll64.dll, kxres.dll) come from its own folder, and
+//   find the exports with GetProcAddress by name; the PFN_ types below are their types. Ordinals
+//   1 to 8 are given with each export. Before FreeLibrary, call KXSSOUnit on the thread that used
+//   the module.
+//
+// THREADS
+//   Call every export on one thread, the host's user-interface thread, which runs an ordinary
+//   message loop (GetMessage, TranslateMessage, DispatchMessage). The first export call that starts
+//   work makes a hidden window on that thread whose 100 ms timer drives the requests, and the login
+//   dialogs are windows of that thread too; requests advance only while the thread dispatches
+//   messages. The module is not safe to call from any other thread.
+//
+//   Every callback is made on that thread: from its message loop, or inside an export call:
+//   - a valid cached ticket reaches OnGetSSOTicket before KXGetSSOTicket returns, and reaches
+//     OnCheckZJTicket before KXCheckZJTicket returns;
+//   - KXSSOCancel calls OnGetSSOTicket or OnIsSupportSSO with KXSSO_RESULT_CANCELLED before it
+//     returns;
+//   - where the site uses the WebView2 browser, creating its login dialog pumps the thread's
+//     messages for up to 10 s until the browser is ready: inside KXCheckZJTicket and
+//     KXGetThirdPartyOAuthToken, or inside a timer message of the module for queued ticket
+//     requests. The host's own windows and timers receive messages meanwhile; a WM_QUIT met there
+//     is posted again, so the host's own loop still ends.
+//   A callback may call any export, also the one whose result it receives. The module takes the
+//   answered requests out of its queue before the first callback, so a request queued from inside
+//   a callback waits for a later result.
+//
+// ONE CALLBACK PER REQUEST
+//   No export waits for its result (beyond the WebView2 start above); the result comes as one call
+//   on the host's callback object. Every request that an export accepts ends in exactly one
+//   callback, with these exceptions:
+//   - a duplicate ticket or support request (see KXGetSSOTicket) gets no callback of its own;
+//   - KXSSOUnit ends a running login without any callback (queued requests stay, see there);
+//   - an identity-service or identity-provider login is dropped without a callback when a later
+//     call names a site that uses the other browser kind (queued requests start over instead);
+//   - KXCheckSiteType: see there.
+//
+// LIFETIMES
+//   Callback objects: the module keeps plain pointers (no reference counting, no copies). Keep an
+//   ISSOTicketSink alive until each of its requests has had its callback, was cancelled with
+//   KXSSOCancel, or the module was unloaded. The module keeps the last ISSOCheckSink and IThirdPartyTokenSink
+//   it was given, and their logins cannot be cancelled: keep those objects alive until their callback came or
+//   KXSSOUnit returned.
+//   Texts passed to an export are read during the call; the module copies what it keeps.
+//   Texts and records passed to a callback are valid during the callback only; copy what you keep.
+//   lpData is handed back unchanged with the result; the module never reads through it.
+//   hParent (the owner of the login dialog) may be NULL; a window given must stay valid while the
+//   login may run.
+//
+// SECRETS
+//   Ticket XML, access tokens and OAuth data are credentials of the user: never log or show them.
+//   OAuth data is a Base64 text of a JSON record that holds the refresh token.
+//
+// No export throws a C++ exception.
+
+#ifndef KXSSO_KXSSO_H
+#define KXSSO_KXSSO_H
+
+#include <windows.h>
+
+#if !defined(_WIN64)
+#error "kxSSO.dll is a 64-bit module: build the host for 64-bit Windows."
+#endif
+
+// Result codes: the dwResult of every callback.
+enum KXSSOResult {
+  // The ticket or tokens arrived (from the cache or from a completed login), or the site supports
+  // single sign-on.
+  KXSSO_RESULT_SUCCESS = 1,
+  // A login page failed to load or lacked its result, a navigation failed, or the support query
+  // failed at network level.
+  KXSSO_RESULT_NETWORK_ERROR = 101,
+  // The site does not support single sign-on (support query only).
+  KXSSO_RESULT_NOT_SUPPORTED = 104,
+  // The request was cancelled with KXSSOCancel, or the user closed a ticket or identity-service
+  // login dialog.
+  KXSSO_RESULT_CANCELLED = 106,
+  // The login page answered HTTP 401.
+  KXSSO_RESULT_UNAUTHORIZED = 107,
+  // The user closed an identity-provider login dialog (KXGetThirdPartyOAuthToken only).
+  KXSSO_RESULT_THIRD_PARTY_CLOSED = 108,
+  // Site-type query only: the reply was read, and siteType holds the answer.
+  KXSSO_RESULT_SITE_TYPE_READ = 0,
+  // Site-type query only: the reply was not XML; siteType is KXSSO_SITE_TYPE_NONE.
+  KXSSO_RESULT_SITE_TYPE_UNREADABLE = 150
+};
+
+// Site types: the siteType of ISSOCheckSink::OnCheckSiteType.
+enum KXSSOSiteType {
+  // The reply was unreadable, or it named no site type.
+  KXSSO_SITE_TYPE_NONE = 0,
+  // The site signs its users in through the identity service (KXCheckZJTicket).
+  KXSSO_SITE_TYPE_IDENTITY_SERVICE = 1,
+  // The site supports single sign-on (KXGetSSOTicket).
+  KXSSO_SITE_TYPE_SSO = 2,
+  // The site has no single sign-on.
+  KXSSO_SITE_TYPE_NON_SSO = 3,
+  // The site answered, but not with success.
+  KXSSO_SITE_TYPE_UNSUCCESSFUL = 100
+};
+
+// Request types: the nType of KXSSOCancel.
+enum KXSSORequestType {
+  KXSSO_REQUEST_TICKET = 1,  // KXGetSSOTicket
+  KXSSO_REQUEST_SUPPORT = 2  // KXIsSupportSSO
+};
+
+// Outside identity providers: the nClientType of KXGetThirdPartyOAuthToken.
+enum KXSSOClientType { KXSSO_CLIENT_GOOGLE = 0, KXSSO_CLIENT_OFFICE365 = 1, KXSSO_CLIENT_FACEBOOK = 2 };
+
+// The identity provider's result, passed to IThirdPartyTokenSink::OnGetThirdPartyOAuthToken.
+// No member is ever NULL (a missing value is an empty text); all are valid during the callback only.
+struct ThirdPartyTokenInfo {
+  LPCWSTR userName;
+  LPCWSTR siteFullUrl;
+  LPCWSTR accessToken;  // secret
+  LPCWSTR oauthData;    // secret: Base64 of the token record, refresh token included
+};
+
+// The host's callback object for KXGetSSOTicket and KXIsSupportSSO. The slots are in this order.
+class ISSOTicketSink {
+ public:
+  // The answer to KXGetSSOTicket. dwResult: KXSSO_RESULT_SUCCESS with ticketXml, the ticket
+  // document (secret); else KXSSO_RESULT_NETWORK_ERROR, KXSSO_RESULT_CANCELLED or
+  // KXSSO_RESULT_UNAUTHORIZED with ticketXml NULL. lpData: as given to KXGetSSOTicket.
+  virtual void OnGetSSOTicket(DWORD dwResult, LPCWSTR ticketXml, void* lpData) = 0;
+
+  // The answer to KXIsSupportSSO. dwResult: KXSSO_RESULT_SUCCESS or KXSSO_RESULT_NOT_SUPPORTED
+  // with response, the site's reply text, or NULL when the site answered with an HTTP error;
+  // KXSSO_RESULT_NETWORK_ERROR or KXSSO_RESULT_CANCELLED with response NULL. lpData: as given to
+  // KXIsSupportSSO.
+  virtual void OnIsSupportSSO(DWORD dwResult, LPCWSTR response, void* lpData) = 0;
+};
+
+// The host's callback object for KXCheckSiteType and KXCheckZJTicket. The slots are in this order.
+class ISSOCheckSink {
+ public:
+  // The answer to KXCheckSiteType. dwResult: KXSSO_RESULT_SITE_TYPE_READ with siteType one of
+  // KXSSOSiteType, or KXSSO_RESULT_SITE_TYPE_UNREADABLE with siteType KXSSO_SITE_TYPE_NONE.
+  virtual void OnCheckSiteType(DWORD dwResult, int siteType) = 0;
+
+  // The answer to KXCheckZJTicket. dwResult: KXSSO_RESULT_SUCCESS with the texts filled;
+  // KXSSO_RESULT_NETWORK_ERROR, KXSSO_RESULT_CANCELLED or KXSSO_RESULT_UNAUTHORIZED with the texts
+  // empty. No text is ever NULL. ticket, accessToken and oauthData are secret.
+  virtual void OnCheckZJTicket(DWORD dwResult, LPCWSTR ticket, LPCWSTR userName, LPCWSTR accessToken,
+                               LPCWSTR oauthData) = 0;
+};
+
+// The host's callback object for KXGetThirdPartyOAuthToken.
+class IThirdPartyTokenSink {
+ public:
+  // dwResult: KXSSO_RESULT_SUCCESS with the provider's tokens in info; KXSSO_RESULT_THIRD_PARTY_CLOSED,
+  // KXSSO_RESULT_NETWORK_ERROR or KXSSO_RESULT_UNAUTHORIZED with empty members. info is never NULL.
+  virtual void OnGetThirdPartyOAuthToken(DWORD dwResult, const ThirdPartyTokenInfo* info) = 0;
+};
+
+extern "C" {
+
+// Ordinal 1. Asks for the single-sign-on ticket of the site at lpszSiteURL
+// ("https://host/sitename"); the answer is pSink->OnGetSSOTicket. Returns TRUE.
+// A valid cached ticket of the site is delivered before the call returns (also with bForce) unless
+// bUseOAuth is set or a login is running. Otherwise the request is queued; on a later timer tick
+// the module uses the cached ticket (unless bForce is set) or opens its login dialog, hidden until
+// a page needs the user. bUseOAuth asks the site for OAuth tokens with the ticket and never uses
+// the cache. A ticket, cached or new, answers every queued ticket request, whatever site each asked
+// for. A request without a URL is queued but never starts; it waits until it is cancelled.
+// Duplicate: when a ticket request of the same pSink is queued whose URL begins with lpszSiteURL
+// (compared case-sensitively), nothing is queued and this call's lpData is dropped; the queued
+// request's one callback answers both calls.
+BOOL WINAPI KXGetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, BOOL bForce,
+                           BOOL bUseOAuth, void* lpData);
+
+// Ordinal 2. Asks the site whether it supports single sign-on; the answer is pSink->OnIsSupportSSO.
+// Returns TRUE. The request is queued and sent on a later timer tick; one reply answers every queued
+// support request. Duplicates as for KXGetSSOTicket.
+BOOL WINAPI KXIsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, void* lpData);
+
+// Ordinal 3. Closes any login dialog (its login ends without a callback), stops the timer and
+// destroys the module's hidden window. Queued requests are kept, without callbacks, and go on
+// when a later export call re-creates the window; cancel them first if their sinks go away.
+// Returns TRUE.
+BOOL WINAPI KXSSOUnit(void);
+
+// Ordinal 4. Cancels the queued requests of pSink of type nType (KXSSORequestType): each gets its
+// callback with KXSSO_RESULT_CANCELLED before this call returns, and a login running for it is
+// stopped. Returns TRUE when at least one request matched; FALSE for any other type, which changes
+// nothing. Identity-service and identity-provider logins cannot be cancelled.
+BOOL WINAPI KXSSOCancel(ISSOTicketSink* pSink, int nType);
+
+// Ordinal 5. Sets the title of the login dialogs of the operating system's HTML browser control
+// made from now on (the WebView2 dialog keeps its own). The text is copied. Returns FALSE, keeping
+// the previous title, when caption is NULL; else TRUE.
+BOOL WINAPI KXSSOSetDlgCaption(LPCWSTR caption);
+
+// Ordinal 6. Asks the site what type of site it is; the answer is pSink->OnCheckSiteType.
+// Returns FALSE when lpszSiteUrl names no host or no site name: no callback comes. Returns TRUE
+// when the query was sent, or when one is already under way: then this pSink is not kept and the
+// running query's answer goes to the sink of the last KXCheckSiteType or KXCheckZJTicket call that
+// kept its sink (the two share one). When the query fails before the site replies (the site cannot
+// be reached), no callback comes; a later call sends a new query.
+BOOL WINAPI KXCheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl);
+
+// Ordinal 7. Signs the user in through the identity service, lpszEmail (may be NULL) filled in on
+// its login page; the answer is pSink->OnCheckZJTicket. A valid cached ticket is delivered before
+// the call returns unless bUseOAuth is set; otherwise the login dialog is made and navigated inside
+// this call. Nothing is queued; pSink replaces the sink kept for KXCheckSiteType.
+void WINAPI KXCheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
+                            BOOL bUseOAuth);
+
+// Ordinal 8. Signs the user in with an outside identity provider, nClientType one of
+// KXSSOClientType; the answer is pSink->OnGetThirdPartyOAuthToken. The login dialog is made and
+// navigated inside this call; lpszSiteUrl only chooses the browser kind for the site. Nothing is
+// queued; pSink replaces the sink of the previous call.
+void WINAPI KXGetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParent, int nClientType,
+                                      LPCWSTR lpszSiteUrl);
+
+}  // extern "C"
+
+// The exports' types, for GetProcAddress.
+typedef BOOL(WINAPI* PFN_KXGetSSOTicket)(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL,
+                                         BOOL bForce, BOOL bUseOAuth, void* lpData);
+typedef BOOL(WINAPI* PFN_KXIsSupportSSO)(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL,
+                                         void* lpData);
+typedef BOOL(WINAPI* PFN_KXSSOUnit)(void);
+typedef BOOL(WINAPI* PFN_KXSSOCancel)(ISSOTicketSink* pSink, int nType);
+typedef BOOL(WINAPI* PFN_KXSSOSetDlgCaption)(LPCWSTR caption);
+typedef BOOL(WINAPI* PFN_KXCheckSiteType)(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl);
+typedef void(WINAPI* PFN_KXCheckZJTicket)(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl,
+                                          LPCWSTR lpszEmail, BOOL bUseOAuth);
+typedef void(WINAPI* PFN_KXGetThirdPartyOAuthToken)(IThirdPartyTokenSink* pSink, HWND hParent,
+                                                    int nClientType, LPCWSTR lpszSiteUrl);
+
+#endif  // KXSSO_KXSSO_H
