@@ -42,4 +42,27 @@ if(KX_PROTECT_ENTROPY_MASK_VALUE LESS 0 OR KX_PROTECT_ENTROPY_MASK_VALUE GREATER
   message(FATAL_ERROR "KX_PROTECT_ENTROPY_MASK must lie between 0 and 255; it is ${KX_PROTECT_ENTROPY_MASK}")
 endif()
 
+# The feature-configuration file that the suite's plug-in modules share is protected with this
+# entropy text. The module keeps it masked; every module that reads or writes the file must be built
+# with the same text.
+set(KX_FEATURE_CONFIG_ENTROPY "FeatureConfig@Tavro.Plugins#Shared.v1" CACHE STRING
+    "Entropy text of the shared feature-configuration file; 1 to 37 bytes. \
+Must match in every module that shares the file.")
+string(LENGTH "${KX_FEATURE_CONFIG_ENTROPY}" kx_feature_config_entropy_length)
+if(kx_feature_config_entropy_length LESS 1 OR kx_feature_config_entropy_length GREATER 37)
+  message(FATAL_ERROR "KX_FEATURE_CONFIG_ENTROPY must have 1 to 37 bytes; it has ${kx_feature_config_entropy_length}")
+endif()
+string(HEX "${KX_FEATURE_CONFIG_ENTROPY}" kx_hex)
+string(REGEX REPLACE "(..)" "\\\\x\\1" KX_FEATURE_CONFIG_ENTROPY_ESCAPED "${kx_hex}")
+
+# Sign-in: the OAuth client id that the login pages and the OAuth requests name, the host that
+# serves the identity-provider login page, and further hosts (host or host:port, separated by ";")
+# trusted to serve a final login page besides the host that the login URL was built for.
+set(KX_OAUTH_CLIENT_ID "3fb1c9e4-27a0-4d6e-91f3-0a8c5b7e2d46" CACHE STRING
+    "OAuth client id of the module: a lower-case GUID text")
+set(KX_IDP_LOGIN_HOST "idp.tavro.example" CACHE STRING
+    "Host (and port) that serves the identity-provider login page /thirdparty/login")
+set(KX_TRUSTED_LOGIN_HOSTS "" CACHE STRING
+    "Further hosts trusted to serve a final login page, separated by semicolons; none by default")
+
 configure_file("${CMAKE_CURRENT_LIST_DIR}/settings.h.in" "${KX_GENERATED_DIR}/kxsso/settings.h" @ONLY)

@@ -1,0 +1,19 @@
+// The two JsonCpp forms that the module's stored and exchanged JSON texts use: the styled writer's
+// layout (members in ascending key order, three-space indentation, a closing line feed) and the
+// classic reader with comments collected. Peers parse and compare these texts, so every JSON text
+// of the module is written and read here. Reentrant; any thread.
+#pragma once
+
+#include <json/json.h>
+
+#include <string>
+
+namespace kx::json {
+
+// The styled writer's text of the value; a null value gives "null\n".
+std::string StyledText(const Json::Value& value);
+
+// Parses UTF-8 JSON text into root; false when it does not parse (root then holds nothing of use).
+bool ParseText(const std::string& text, Json::Value& root);
+
+}  // namespace kx::json

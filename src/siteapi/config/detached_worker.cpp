@@ -1,0 +1,54 @@
+#include "siteapi/config/detached_worker.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <system_error>
+
+#include "foundation/trace/trace.h"
+#include "platform/unique_resource.h"
+
+namespace kx::siteapi {
+
+namespace {
+
+struct CWorkerStart {
+  HMODULE hModule;  // one reference on the module that holds this code
+  std::function<void()> fnWork;
+};
+
+DWORD WINAPI WorkerMain(void* pParam) {
+  HMODULE hModule = nullptr;
+  {
+    std::unique_ptr<CWorkerStart> start(static_cast<CWorkerStart*>(pParam));
+    hModule = start->hModule;
+    try {
+      start->fnWork();
+    } catch (...) {
+      KX_TRACE_ERROR("StartDetachedWorker", KX_NAMED(nullptr, "Meet exception"));
+    }
+  }
+  // Releasing the module from code inside it: the call does not return here.
+  ::FreeLibraryAndExitThread(hModule, 0);
+}
+
+}  // namespace
+
+void StartDetachedWorker(std::function<void()> fnWork) {
+  HMODULE hModule = nullptr;
+  if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerMain),
+                            &hModule)) {
+    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "GetModuleHandleExW");
+  }
+  kx::platform::CModuleHandle module(hModule);
+  auto start = std::make_unique<CWorkerStart>(CWorkerStart{module.Get(), std::move(fnWork)});
+  const kx::platform::CHandle thread(::CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr));
+  if (!thread) {
+    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "CreateThread");
+  }
+  // The worker owns its start block and the module reference now; nobody waits for it.
+  start.release();  // NOLINT(bugprone-unused-return-value): handed to the worker
+  module.Release();
+}
+
+}  // namespace kx::siteapi
