@@ -1,0 +1,133 @@
+#include "signin/login/sso_login_common.h"
+
+#include "foundation/crypto/encode_api.h"
+#include "foundation/trace/trace.h"
+#include "signin/manager/sso_mgr.h"
+#include "signin/module/module_globals.h"
+
+namespace {
+constexpr UINT kAnimationBitmapId = 106;
+constexpr int kAnimationFrameWidth = 19;
+constexpr COLORREF kAnimationMask = 0xFF00FF;
+constexpr int kAnimationControlId = 1085;
+constexpr UINT kLastAnimationFrame = 8;
+}  // namespace
+
+CSSOLoginCommon::CSSOLoginCommon() : m_hInitEvent(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
+  GetTicketXMLFromReg();
+}
+
+CSSOLoginCommon::~CSSOLoginCommon() = default;
+
+void CSSOLoginCommon::UnInit() {
+  if (!m_URLCtrl) return;
+  m_URLCtrl->CancelAllHttpGet();
+  // A detached query sends no reply: without this the support queue would wait for ever.
+  m_bSSORequesting = FALSE;
+}
+
+BOOL CSSOLoginCommon::CancelGetTicket() {
+  m_bReady = FALSE;
+  m_bRequesting = FALSE;
+  m_bError = FALSE;
+  m_bCloseLater = FALSE;
+  return TRUE;
+}
+
+HWND CSSOLoginCommon::GetCurrentHWND() { return nullptr; }
+bool CSSOLoginCommon::CreateDlg(HWND) { return false; }
+bool CSSOLoginCommon::WaitInitResult(DWORD) { return true; }
+void CSSOLoginCommon::OnCustomerReturn() { ShowSSOLoginWindow(); }
+
+int CSSOLoginCommon::ModeType() const {
+  if (m_bThirdPartyMode) return kSSOTypeIdentityProvider;
+  return m_bZJMode ? kSSOTypeIdentityService : kSSOTypeTicket;
+}
+
+void CSSOLoginCommon::Report(DWORD dwResult, LPCWSTR lpszXml, int nType) {
+  if (m_pOwner == nullptr) return;
+  // Copies: a callback may start another login, which replaces these members.
+  const CStringEx server(m_strServer);
+  const CStringEx siteName(m_strSiteName);
+  m_pOwner->OnNavigator(dwResult, lpszXml, nType, server, siteName, m_bOAuthLogin);
+}
+
+void CSSOLoginCommon::OnIdle() {
+  const auto self = weak_from_this().lock();  // a callback may release this object
+  if (m_bCloseLater) {
+    UnInit();
+    DestroyCurrentWindow();
+    m_bReady = FALSE;
+    m_bRequesting = FALSE;
+    m_bCloseLater = FALSE;
+    return;
+  }
+  if (m_bRequesting && m_hParent != nullptr && !::IsWindow(m_hParent)) {
+    KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: parent window is gone",
+                     KX_VAR(static_cast<const void*>(m_hParent)));
+    Cancel();
+    return;
+  }
+  if (!m_bReady || m_hAnimation == nullptr || m_hImageList == nullptr) return;
+  if (HDC dc = ::GetDC(m_hAnimation)) {
+    ImageList_Draw(m_hImageList, static_cast<int>(m_nFrame), dc, 0, 0, ILD_NORMAL);
+    ::ReleaseDC(m_hAnimation, dc);
+  }
+  m_nFrame = m_nFrame >= kLastAnimationFrame ? 0 : m_nFrame + 1;
+}
+
+LRESULT CSSOLoginCommon::Cancel() {
+  KX_SCOPE("CSSOLoginCommon::Cancel");
+  const auto self = weak_from_this().lock();
+  const bool wasRequesting = m_bRequesting != FALSE;
+  UnInit();
+  DestroyCurrentWindow();
+  m_bReady = FALSE;
+  m_bRequesting = FALSE;
+  m_bCloseLater = FALSE;
+  // Only a login that was still waiting has a caller to tell; a handled one was answered already.
+  if (!wasRequesting) return 0;
+  if (m_bThirdPartyMode) {
+    Report(KXSSO_RESULT_THIRD_PARTY_CLOSED, nullptr, kSSOTypeIdentityProvider);
+  } else {
+    Report(KXSSO_RESULT_CANCELLED, nullptr, ModeType());
+  }
+  return 0;
+}
+
+LRESULT CSSOLoginCommon::InitDialog(HWND hDlg) {
+  m_bReady = TRUE;
+  if (g_hResModule != nullptr) {
+    m_hImageList =
+        ImageList_LoadImageW(g_hResModule, MAKEINTRESOURCEW(kAnimationBitmapId), kAnimationFrameWidth, 0,
+                             kAnimationMask, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  }
+  m_hAnimation = ::GetDlgItem(hDlg, kAnimationControlId);
+  return 0;
+}
+
+BOOL CSSOLoginCommon::GetSSOFlag(HWND hReplyWindow, LPCWSTR lpszSiteUrl) {
+  KX_SCOPE("CSSOLoginCommon::GetSSOFlag", KX_VAR(lpszSiteUrl));
+  if (lpszSiteUrl == nullptr) return FALSE;
+  m_strServer.Empty();
+  m_strSiteName.Empty();
+  CStringEx server;
+  CStringEx siteName;
+  if (CEncodeApi::ParseSiteUrl(CStringEx(lpszSiteUrl), server, siteName)) {
+    m_strServer = server;
+    m_strSiteName = siteName;
+  }
+  m_bSSORequesting = TRUE;
+  if (m_URLCtrl && m_URLCtrl->GetSSOFlag(hReplyWindow, m_strServer, m_strSiteName)) return TRUE;
+  // No reply will come: answer the waiting support requests now.
+  KX_TRACE_ERROR("CSSOLoginCommon::GetSSOFlag: the support query could not be sent");
+  m_bSSORequesting = FALSE;
+  Report(KXSSO_RESULT_NETWORK_ERROR, nullptr, kSSOTypeSupport);
+  return TRUE;
+}
+
+BOOL CSSOLoginCommon::CancelIsSSORequest() {
+  if (m_URLCtrl) m_URLCtrl->CancelAllHttpGet();
+  m_bSSORequesting = FALSE;
+  return TRUE;
+}

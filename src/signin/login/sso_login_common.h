@@ -1,0 +1,150 @@
+// CSSOLoginCommon: the browser-independent half of a login. It builds the login URL for a site,
+// keeps the login's state, recognises the final page by where it came from, its title and its
+// named form fields, packs those fields into the ticket XML, hands the result to the manager and
+// closes the dialog on the next timer tick. The browser-dependent half is the twelve virtual
+// operations, which each login dialog implements. The ticket cache (ticket_cache.cpp) and the
+// support query are members too.
+//
+// Everything runs on the host's user-interface thread. Results go out through the owner's
+// OnNavigator, whose callbacks may call any export again: the object settles its own state before
+// each report and is owned by a shared pointer, which the callers keep for the whole call.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/text/string_ex.h"
+#include "platform/unique_resource.h"
+#include "signin/login/site_queries.h"
+
+class CKXSSOMgr;
+
+// The request types under which results are reported.
+inline constexpr int kSSOTypeTicket = 1;
+inline constexpr int kSSOTypeSupport = 2;
+inline constexpr int kSSOTypeIdentityService = 3;
+inline constexpr int kSSOTypeIdentityProvider = 4;
+
+class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
+ public:
+  CSSOLoginCommon();
+  virtual ~CSSOLoginCommon();
+  CSSOLoginCommon(const CSSOLoginCommon&) = delete;
+  CSSOLoginCommon& operator=(const CSSOLoginCommon&) = delete;
+
+  // --- The browser-dependent half, in this order ---
+  // Detaches the running support-query requests.
+  virtual void UnInit();
+  // Stops the running login: clears the flags; the dialog stays. TRUE.
+  virtual BOOL CancelGetTicket();
+  // Every 100 ms from the manager's timer: deferred close, or the next animation frame.
+  virtual void OnIdle();
+  virtual HWND GetCurrentHWND();
+  // Creates the dialog hidden; false when it cannot be made.
+  virtual bool CreateDlg(HWND hParent);
+  virtual void DestroyCurrentWindow() = 0;
+  virtual bool WaitInitResult(DWORD dwMilliseconds);
+  // The page needs the user: shows the dialog.
+  virtual void OnCustomerReturn();
+  virtual void BrowserNavigate(CStringEx strUrl) = 0;
+  // The whole value of the page's form field; S_OK when the page has the field.
+  virtual HRESULT GetData(const wchar_t* lpszName, std::wstring& strValue) = 0;
+  virtual void ShowSSOLoginWindow() = 0;
+  // The whole page title; S_OK on success.
+  virtual HRESULT GetTitle(std::wstring& strTitle) = 0;
+
+  // --- Login URLs; each starts a login ---
+  // FALSE for a NULL or unusable site URL (nothing is started; the caller reports 101).
+  BOOL Browser(HWND hParent, LPCWSTR lpszSiteUrl);
+  BOOL BrowserTvoOAuth(HWND hParent, LPCWSTR lpszSiteUrl);
+  bool BrowseZJ(HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail);
+  bool BrowseZJOAuth(HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail);
+  // nClientType: 0 Google, 1 Office365, 2 Facebook, any other an empty client type. TRUE.
+  BOOL BrowserThirdParty(HWND hParent, int nClientType, LPCWSTR lpszSiteUrl);
+
+  // --- Pages ---
+  // The page protocol, run by the dialog after each completed page (frames included) with the
+  // address the page came from.
+  void OnDocumentCompleteExplorer(LPCWSTR lpszPageUrl);
+  // Final-page handlers: TRUE when the page was consumed and the dialog is to close.
+  BOOL OnTavroReturn();
+  BOOL OnZJReturn();
+  BOOL OnThirdPartyLoginReturn();
+  // Reads "result" and reports it under type 1; no caller in the module.
+  void OnIsSSOReturn();
+  // The user closed the dialog: closes it and reports 106 (108 for the identity provider). 0.
+  LRESULT Cancel();
+  // The dialog's initialisation: ready, animation strip and control. 0.
+  LRESULT InitDialog(HWND hDlg);
+
+  // --- Ticket cache ---
+  void GetTicketXMLFromReg();
+  // TRUE when the cached ticket is valid for the site; it has then been reported (type 3 when bZJ,
+  // else 1).
+  BOOL GetValidTicket(LPCWSTR lpszSiteUrl, bool bZJ);
+  void SaveTicketXMLToReg();
+  static void GetCurrentTimeAsGMTTimeStamp(__int64* pOut);
+  static void VariantTimeToTimeStamp(const double* pVariantTime, __int64* pOut);
+  static void SysTimeToTimeStamp(const SYSTEMTIME* pSystemTime, __int64* pOut);
+  static void FileTimeToInt64(const FILETIME* pFileTime, __int64* pOut);
+  static void Int64ToFileTime(const __int64* pValue, FILETIME* pOut);
+
+  // --- Support query ---
+  // Starts the support query for the site; its reply reaches the manager's window. FALSE for a
+  // NULL URL; a query that cannot be started is reported as 101 at once.
+  BOOL GetSSOFlag(HWND hReplyWindow, LPCWSTR lpszSiteUrl);
+  // Detaches the running support query and clears m_bSSORequesting. TRUE.
+  BOOL CancelIsSSORequest();
+  void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) { m_URLCtrl = std::move(query); }
+
+  // The type that results of the current mode go under: 4, 3 or 1.
+  int ModeType() const;
+  // Whether the running login is the OAuth form of a ticket login.
+  bool IsOAuthLogin() const { return m_bOAuthLogin; }
+
+  BOOL m_bRequesting = FALSE;
+  BOOL m_bSSORequesting = FALSE;
+  BOOL m_bError = FALSE;
+  BOOL m_bCloseLater = FALSE;
+  DWORD m_dwTicketCount = 0;
+  CKXSSOMgr* m_pOwner = nullptr;
+  HWND m_hParent = nullptr;
+  CStringEx m_strTicketXML;
+  CStringEx m_strServer;
+  CStringEx m_strSiteName;
+  std::shared_ptr<ISSOSupportQuery> m_URLCtrl;  // empty until a client is installed
+  HIMAGELIST m_hImageList = nullptr;            // belongs to the dialog
+  HWND m_hAnimation = nullptr;
+  UINT m_nFrame = 0;
+  BOOL m_bReady = FALSE;
+  LONG m_lHttpErrorCode = 0;
+  CStringEx m_strSaveTime;
+  bool m_bZJMode = false;
+  bool m_bThirdPartyMode = false;
+  kx::platform::CHandle m_hInitEvent;
+
+ protected:
+  // Reports through the owner.
+  void Report(DWORD dwResult, LPCWSTR lpszXml, int nType);
+
+ private:
+  // Shared start of every login: mode, flags, navigation. A direct login that this one displaces
+  // is told that it was closed.
+  void StartLogin(HWND hParent, const CStringEx& strUrl, const CStringEx& strLoginHost, bool bZJ,
+                  bool bThirdParty, bool bOAuth);
+  // Splits and checks the site URL into m_strServer and m_strSiteName; false when it is unusable.
+  bool TakeSiteUrl(LPCWSTR lpszSiteUrl);
+  // Whether the page came over HTTPS from the login host or a further trusted host.
+  bool IsTrustedPage(LPCWSTR lpszPageUrl) const;
+  // The steps that the three final-page handlers share; nType is the handler's type.
+  BOOL CaptureTicket(int nType, const wchar_t* const* fields, size_t fieldCount, bool bSave,
+                     bool bSiteFullUrl);
+
+  CStringEx m_strLoginHost;  // the host the running login's URL was built for
+  bool m_bOAuthLogin = false;
+  unsigned m_nLoginSerial = 0;  // counts started logins, so a login started inside a report wins
+};

@@ -1,0 +1,91 @@
+#include "signin/login/sso_login_wrapper.h"
+
+#include <utility>
+
+#include "foundation/trace/trace.h"
+#include "siteapi/config/toggle_service.h"
+
+namespace {
+
+CSSOLoginWrapper::LoginFactory& Factory() {
+  static CSSOLoginWrapper::LoginFactory factory;
+  return factory;
+}
+
+// Stands in while no dialog of the wanted kind is installed: its dialog can never be made.
+class CNoDialogLogin final : public CSSOLoginCommon {
+ public:
+  void DestroyCurrentWindow() override {}
+  void BrowserNavigate(CStringEx) override {}
+  HRESULT GetData(const wchar_t*, std::wstring&) override { return E_NOTIMPL; }
+  void ShowSSOLoginWindow() override {}
+  HRESULT GetTitle(std::wstring&) override { return E_NOTIMPL; }
+};
+
+}  // namespace
+
+void CSSOLoginWrapper::SetLoginFactory(LoginFactory factory) { Factory() = std::move(factory); }
+
+void CSSOLoginWrapper::SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) {
+  m_spSupportQuery = std::move(query);
+  if (m_spLogin) m_spLogin->SetSupportQuery(m_spSupportQuery);
+}
+
+void CSSOLoginWrapper::CheckBrowserType(LPCWSTR lpszSiteUrl) {
+  bool currentToggle = false;
+  if (auto service = getToggleService(lpszSiteUrl)) {
+    currentToggle = service->getToggle("EnableWebView2", false);
+    KX_TRACE_DETAIL("CSSOLoginWrapper::CheckBrowserType, EnableWebView2 toggle,", KX_VAR(currentToggle));
+  }
+  const CStringEx url(lpszSiteUrl != nullptr ? lpszSiteUrl : L"");
+  if (url != m_strFallbackUrl) m_strFallbackUrl.Empty();
+  if (m_strFallbackUrl.GetLength() > 0) currentToggle = false;  // this request stays on the fall-back
+  m_strCheckedUrl = url;
+  if (currentToggle == m_bVdkWebView) return;
+  // A running login keeps its browser; the kind changes once it has ended.
+  if (m_spLogin && m_spLogin->m_bRequesting && !m_spLogin->m_bCloseLater) return;
+  if (m_spLogin) {
+    const auto login = std::exchange(m_spLogin, nullptr);
+    if (::IsWindow(login->GetCurrentHWND())) login->DestroyCurrentWindow();
+  }
+  m_bVdkWebView = currentToggle;
+}
+
+std::shared_ptr<CSSOLoginCommon> CSSOLoginWrapper::GetSSOLoginImp() {
+  if (!m_spLogin) {
+    KX_TRACE_DETAIL("CSSOLoginWrapper::GetSSOLoginImp", KX_VAR(m_bVdkWebView));
+    if (Factory()) m_spLogin = Factory()(m_bVdkWebView);
+    if (!m_spLogin) m_spLogin = std::make_shared<CNoDialogLogin>();
+    m_spLogin->m_pOwner = m_pOwner;
+    m_spLogin->SetSupportQuery(m_spSupportQuery);
+  }
+  return m_spLogin;
+}
+
+BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
+  m_bCreateFailed = false;
+  if (::IsWindow(GetSSOLoginImp()->GetCurrentHWND())) return FALSE;
+  const bool wasWebView = m_bVdkWebView;
+  const bool createResult = GetSSOLoginImp()->CreateDlg(hParent);
+  KX_TRACE_DETAIL("CSSOLoginWrapper::CreateBrowserDlgZRTuy78305 create m_cSSOIE", KX_VAR(createResult),
+                  KX_VAR(static_cast<const void*>(hParent)));
+  if (createResult) return TRUE;
+  m_spLogin.reset();
+  m_bVdkWebView = false;
+  if (wasWebView) m_strFallbackUrl = m_strCheckedUrl;
+  if (!wasWebView) {
+    m_bCreateFailed = true;  // the browser control itself cannot be made: nothing is left to try
+    return TRUE;
+  }
+  if (bForceIE) {
+    KX_TRACE_DETAIL("create IE");
+    const bool forced = GetSSOLoginImp()->CreateDlg(hParent);
+    KX_TRACE_DETAIL("force create IE result",
+                    KX_VAR(static_cast<const void*>(GetSSOLoginImp()->GetCurrentHWND())));
+    if (!forced) {
+      m_spLogin.reset();
+      m_bCreateFailed = true;
+    }
+  }
+  return TRUE;
+}

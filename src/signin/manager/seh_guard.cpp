@@ -1,0 +1,17 @@
+#include "signin/manager/seh_guard.h"
+
+#include <windows.h>
+
+namespace kx::signin {
+
+// Holds no object with a destructor: clang's clean-up of such objects goes wrong inside __try.
+__attribute__((noinline)) bool RunUnderSehGuard(void (*fn)(void*), void* context) noexcept {
+  __try {
+    fn(context);
+    return true;
+  } __except (EXCEPTION_EXECUTE_HANDLER) {
+    return false;
+  }
+}
+
+}  // namespace kx::signin

@@ -1,0 +1,170 @@
+// The manager's hidden window, its timer and its shut-down.
+#include "signin/manager/sso_mgr.h"
+
+#include "foundation/trace/trace.h"
+#include "signin/manager/seh_guard.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TvoKXFrameWnd_9344feb6-39f9-4e09-8e62-d29318242828";
+constexpr UINT kWindowClassStyle = 0x0B;
+constexpr DWORD kWindowStyle = 0x04CC0000;
+constexpr int kWindowSize = 10;
+constexpr UINT_PTR kTimerId = 100;
+constexpr UINT kTimerPeriodMs = 100;
+
+}  // namespace
+
+CKXSSOMgr::CKXSSOMgr() : m_spLoginWrapper(std::make_shared<CSSOLoginWrapper>(this)) {}
+
+CKXSSOMgr::~CKXSSOMgr() {
+  KX_SCOPE("ZRTvf97624 CKXSSOMgr::~CKXSSOMgr");
+  m_arrTicketRequests.clear();
+  m_arrSSORequests.clear();
+  if (IsWindowAlive()) UnInit();
+  m_spLoginWrapper.reset();
+}
+
+BOOL CKXSSOMgr::Create(HWND hParent) {
+  KX_SCOPE("CKXSSOMgr::Create", KX_VAR(static_cast<const void*>(hParent)));
+  kx::platform::WindowClassSpec windowClass;
+  windowClass.name = kWindowClass;
+  windowClass.style = kWindowClassStyle;
+  windowClass.cursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  kx::platform::WindowSpec window;
+  window.style = kWindowStyle;
+  window.parent = hParent;
+  window.x = 0;
+  window.y = 0;
+  window.width = kWindowSize;
+  window.height = kWindowSize;
+  if (KX_FAILED_WIN32(CreateMessageWindow(windowClass, window))) return FALSE;
+  // Also here: the window may have been attached only after WM_CREATE.
+  ::SetTimer(GetHwnd(), kTimerId, kTimerPeriodMs, nullptr);
+  return TRUE;
+}
+
+void CKXSSOMgr::EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl) {
+  if (!IsWindowAlive()) Create(nullptr);
+  m_spLoginWrapper->CheckBrowserType(lpszSiteUrl);
+}
+
+BOOL CKXSSOMgr::CreateBrowserDlg(HWND hParent, bool bForceIE) {
+  KX_SCOPE("CKXSSOMgr::CreateBrowserDlg", KX_VAR(bForceIE));
+  return m_spLoginWrapper->CreateBrowserDlg(hParent, bForceIE);
+}
+
+bool CKXSSOMgr::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_CREATE:
+      ::SetTimer(GetHwnd(), kTimerId, kTimerPeriodMs, nullptr);
+      return true;
+    case WM_DESTROY:
+      KX_TRACE_DETAIL("CKXSSOMgr::OnDestroy");
+      return true;
+    case WM_TIMER:
+      OnTimer();
+      return true;
+    case WM_URLRESPONSE:
+      OnURLResponse(wParam, lParam);
+      return true;
+    case WM_XMLRESPONSE:
+      OnXMLResponse(wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CKXSSOMgr::OnTimer() {
+  const auto wrapper = m_spLoginWrapper;
+  const auto login = wrapper->GetSSOLoginImp();
+  if (!login->m_bSSORequesting && !m_arrSSORequests.empty()) {
+    KX_TRACE_DETAIL("CKXSSOMgr::OnTimer: Get sso flag again.\n");
+    const LPCWSTR head = m_arrSSORequests.front()->SiteURL();
+    const CStringEx url(head != nullptr ? head : L"");
+    if (!login->GetSSOFlag(GetHwnd(), head != nullptr ? url.GetString() : nullptr)) {
+      FailHead(kSSOTypeSupport, KXSSO_RESULT_NETWORK_ERROR);
+    }
+  }
+  TickTicketQueue(wrapper->GetSSOLoginImp());
+  wrapper->GetSSOLoginImp()->OnIdle();
+}
+
+void CKXSSOMgr::TickTicketQueue(const std::shared_ptr<CSSOLoginCommon>& login) {
+  if (login->m_bRequesting || login->m_bCloseLater || m_arrTicketRequests.empty()) return;
+  const SSORequestItem& head = *m_arrTicketRequests.front();
+  const HWND hParent = head.m_hParent;
+  const bool hasUrl = head.SiteURL() != nullptr;
+  const CStringEx urlText(hasUrl ? head.SiteURL() : L"");
+  const LPCWSTR url = hasUrl ? urlText.GetString() : nullptr;
+  const bool bUseOAuth = head.m_bUseOAuth != FALSE;
+  const bool bForce = head.m_bForce != FALSE;
+
+  if (!bUseOAuth) {
+    if (!bForce && login->GetValidTicket(url, false)) return;
+    KX_TRACE_DETAIL("CKXSSOMgr::OnTimer: Get session ticket again.\n", KX_NAMED("pItem->m_bForce", bForce));
+  }
+  if (CreateBrowserDlg(hParent, false)) {
+    if (m_spLoginWrapper->CreateFailed()) FailHead(kSSOTypeTicket, KXSSO_RESULT_NETWORK_ERROR);
+    return;
+  }
+  const auto current = m_spLoginWrapper->GetSSOLoginImp();
+  if (!current->m_bReady) return;
+  const BOOL started = bUseOAuth ? current->BrowserTvoOAuth(hParent, url) : current->Browser(hParent, url);
+  if (!started) FailHead(kSSOTypeTicket, KXSSO_RESULT_NETWORK_ERROR);
+}
+
+void CKXSSOMgr::SSOUnit() {
+  const bool ok =
+      kx::signin::RunUnderSehGuard([](void* self) { static_cast<CKXSSOMgr*>(self)->UnInit(); }, this);
+  if (!ok && IsKXDebugMode()) {
+    ::MessageBoxW(nullptr, L"CKXSSOMgr::UnInit catch exception, please call dev to check immediately!",
+                  L"KXDebugMode", MB_OK);
+  }
+}
+
+void CKXSSOMgr::UnInit() {
+  KX_SCOPE("ZRTvf97624 CKXSSOMgr::UnInit");
+  const auto login = m_spLoginWrapper->CurrentLogin();
+  if (login) {
+    if (::IsWindow(login->GetCurrentHWND())) {
+      login->UnInit();
+      login->DestroyCurrentWindow();
+    }
+    // The running logins end without a result; queued requests start over once the window is back.
+    login->CancelIsSSORequest();
+    login->m_bRequesting = FALSE;
+    login->m_bReady = FALSE;
+    login->m_bError = FALSE;
+    login->m_bCloseLater = FALSE;
+  }
+  KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre OnIdle, Add log for ZRTvg82799");
+  if (login) login->OnIdle();
+  KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre KillTimer, Add log for ZRTvg82799");
+  if (IsWindowAlive()) ::KillTimer(GetHwnd(), kTimerId);
+  KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre DestroyWindow, Add log for ZRTvg82799");
+  if (IsWindowAlive()) DestroyMessageWindow();
+  m_bSiteTypeRunning = FALSE;
+  KX_TRACE_DETAIL("CKXSSOMgr::UnInit After DestroyWindow, Add log for ZRTvg82799");
+}
+
+void CKXSSOMgr::SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) {
+  m_spLoginWrapper->SetSupportQuery(std::move(query));
+}
+
+size_t CKXSSOMgr::QueuedCount(int nType) const {
+  return nType == kSSOTypeSupport ? m_arrSSORequests.size() : m_arrTicketRequests.size();
+}
+
+// The replies of the site queries; their clients come with the support and site-type queries.
+void CKXSSOMgr::OnURLResponse(WPARAM wParam, LPARAM) {
+  KX_TRACE_INFO("CKXSSOMgr::OnURLResponse", KX_NAMED("wType", HIWORD(wParam)),
+                KX_NAMED("wResult", LOWORD(wParam)));
+}
+
+void CKXSSOMgr::OnXMLResponse(WPARAM wParam, LPARAM) {
+  KX_TRACE_DETAIL("CKXSSOMgr::OnXMLResponse", KX_NAMED("wType", HIWORD(wParam)),
+                  KX_NAMED("result", LOWORD(wParam)));
+}

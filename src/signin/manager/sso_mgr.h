@@ -1,0 +1,94 @@
+// CKXSSOMgr: the process-wide object behind the exports. It queues the host's ticket and support
+// requests, drives them from the 100 ms timer of a hidden window, and hands every result to the
+// callback objects of the requests that it belongs to.
+//
+// User-interface thread only. Callbacks run inside OnNavigator and SSOCancel and may call any
+// export: the answered records are out of the queue before the first callback, a record not yet
+// called back can still be cancelled, and every callback gets its own copy of the texts.
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "kxsso/kxsso.h"
+#include "platform/message_window.h"
+#include "signin/login/site_queries.h"
+#include "signin/login/sso_login_wrapper.h"
+#include "signin/manager/sso_request_item.h"
+
+inline constexpr UINT WM_XMLRESPONSE = 0x432;
+inline constexpr UINT WM_URLRESPONSE = 0x433;
+inline constexpr UINT WM_OAUTHFAILED = 0x434;
+
+class CKXSSOMgr : public kx::platform::CMessageWindow {
+ public:
+  CKXSSOMgr();
+  ~CKXSSOMgr() override;
+
+  BOOL GetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, BOOL bForce, BOOL bUseOAuth,
+                    void* lpData);
+  BOOL IsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, void* lpData);
+  BOOL CheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl);
+  void CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
+                     BOOL bUseOAuth);
+  void GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParent, int nClientType,
+                               LPCWSTR lpszSiteUrl);
+  BOOL SSOCancel(ISSOTicketSink* pSink, int nType);
+  void SSOUnit();
+  void UnInit();
+
+  BOOL Create(HWND hParent);
+  BOOL CreateBrowserDlg(HWND hParent, bool bForceIE);
+  SSORequestItem* AddOneRequest(ISSOTicketSink* pSink, void* lpData, HWND hParent, LPCWSTR lpszSiteURL,
+                                int nType, BOOL bForce, BOOL bUseOAuth);
+  BOOL IsRequestExist(ISSOTicketSink* pSink, LPCWSTR lpszSiteURL, int nType);
+
+  // Results of type 1 and 2 go to the queued requests of the site (host and site name) that they
+  // belong to; a success goes to a request that asked for OAuth only when bOAuth is set. Type 3
+  // and 4 go to the kept sinks. Requests of other sites stay queued.
+  void OnNavigator(DWORD dwResult, LPCWSTR xml, int nType, LPCWSTR lpszServer, LPCWSTR lpszSiteName,
+                   bool bOAuth);
+  // The same for a result that carries no site: it goes to the head record's site.
+  void OnNavigator(DWORD dwResult, LPCWSTR xml, int nType);
+  BOOL CancelGetTicket(ISSOTicketSink* pSink);
+  BOOL CancelIsSSORequest(ISSOTicketSink* pSink);
+
+  void OnTimer();
+  void OnURLResponse(WPARAM wParam, LPARAM lParam);
+  void OnXMLResponse(WPARAM wParam, LPARAM lParam);
+
+  // The clients of the site queries; empty until installed.
+  void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query);
+  void SetSiteTypeQuery(std::shared_ptr<ISiteTypeQuery> query) { m_XMLCtrl = std::move(query); }
+
+  size_t QueuedCount(int nType) const;
+  std::shared_ptr<CSSOLoginWrapper> LoginWrapper() const { return m_spLoginWrapper; }
+
+  using Queue = std::list<std::unique_ptr<SSORequestItem>>;
+  Queue m_arrTicketRequests;
+  Queue m_arrSSORequests;
+  std::shared_ptr<ISiteTypeQuery> m_XMLCtrl;
+  BOOL m_bSiteTypeRunning = FALSE;
+  ISSOCheckSink* m_pCheckSink = nullptr;
+  IThirdPartyTokenSink* m_pThirdPartySink = nullptr;
+  std::shared_ptr<CSSOLoginWrapper> m_spLoginWrapper;
+
+ protected:
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  Queue& QueueOf(int nType) { return nType == kSSOTypeSupport ? m_arrSSORequests : m_arrTicketRequests; }
+  void EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl);
+  // Takes the head record out and calls it back with dwResult and no text.
+  void FailHead(int nType, DWORD dwResult);
+  void Deliver(Queue batch, DWORD dwResult, LPCWSTR xml, int nType);
+  void CallBack(const SSORequestItem& item, DWORD dwResult, LPCWSTR xml);
+  // Cancels the records of pSink in the queue and in the batches being called back.
+  BOOL CancelRecords(ISSOTicketSink* pSink, int nType);
+  void TickTicketQueue(const std::shared_ptr<CSSOLoginCommon>& login);
+
+  std::vector<Queue*> m_deliveries;  // batches being called back, innermost last
+};
