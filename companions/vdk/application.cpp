@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "library_dialog.h"
+
 namespace kx::vdk {
 namespace {
 
@@ -59,9 +61,13 @@ BOOL CApplication::GetProperty(DWORD id, void* value, DWORD size) {
   return TRUE;
 }
 
-HWND CApplication::CreateDialogFromTemplate(HMODULE, UINT, HWND, const CreateRecord*, LPARAM) {
-  // Dialog templates of the library are not built yet: no dialog can be made.
-  return nullptr;
+HWND CApplication::CreateDialogFromTemplate(HMODULE module, UINT templateId, HWND parent,
+                                            const CreateRecord* record, LPARAM) {
+  try {
+    return CreateLibraryDialog(module, templateId, parent, record);
+  } catch (...) {
+    return nullptr;  // no exception leaves the application object
+  }
 }
 
 }  // namespace kx::vdk
