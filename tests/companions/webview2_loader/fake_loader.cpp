@@ -127,7 +127,7 @@ class CWebView final : public CObject<ICoreWebView2> {
  public:
   explicit CWebView(HWND window) : m_hWnd(window) {}
 
-  KX_NOT_USED(3)
+  KX_NOT_USED(3);
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
     *uri = CoTaskCopy(m_source);
     return *uri ? S_OK : E_OUTOFMEMORY;
@@ -141,12 +141,17 @@ class CWebView final : public CObject<ICoreWebView2> {
     Later([self] { self->RaiseNavigationCompleted(); });
     return S_OK;
   }
-  KX_NOT_USED(6)
-  KX_NOT_USED(7)
-  KX_NOT_USED(8) KX_NOT_USED(9) KX_NOT_USED(10) KX_NOT_USED(11) KX_NOT_USED(12) KX_NOT_USED(13)
-      KX_NOT_USED(14) HRESULT STDMETHODCALLTYPE
-      add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
-                              EventRegistrationToken* token) override {
+  KX_NOT_USED(6);
+  KX_NOT_USED(7);
+  KX_NOT_USED(8);
+  KX_NOT_USED(9);
+  KX_NOT_USED(10);
+  KX_NOT_USED(11);
+  KX_NOT_USED(12);
+  KX_NOT_USED(13);
+  KX_NOT_USED(14);
+  HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                                                    EventRegistrationToken* token) override {
     if (!handler || !token) return E_INVALIDARG;
     token->value = ++m_lastToken;
     m_handlers.emplace(token->value, Ref<ICoreWebView2NavigationCompletedEventHandler>::Share(handler));
@@ -156,19 +161,40 @@ class CWebView final : public CObject<ICoreWebView2> {
     m_handlers.erase(token.value);
     return S_OK;
   }
-  KX_NOT_USED(17)
-  KX_NOT_USED(18)
-  KX_NOT_USED(19) KX_NOT_USED(20) KX_NOT_USED(21) KX_NOT_USED(22) KX_NOT_USED(23) KX_NOT_USED(24)
-      KX_NOT_USED(25) KX_NOT_USED(26) KX_NOT_USED(27) KX_NOT_USED(28) HRESULT STDMETHODCALLTYPE
-      ExecuteScript(LPCWSTR, ICoreWebView2ExecuteScriptCompletedHandler*) override {
+  KX_NOT_USED(17);
+  KX_NOT_USED(18);
+  KX_NOT_USED(19);
+  KX_NOT_USED(20);
+  KX_NOT_USED(21);
+  KX_NOT_USED(22);
+  KX_NOT_USED(23);
+  KX_NOT_USED(24);
+  KX_NOT_USED(25);
+  KX_NOT_USED(26);
+  KX_NOT_USED(27);
+  KX_NOT_USED(28);
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR, ICoreWebView2ExecuteScriptCompletedHandler*) override {
     return E_NOTIMPL;
   }
-  KX_NOT_USED(30)
-  KX_NOT_USED(31)
-  KX_NOT_USED(32) KX_NOT_USED(33) KX_NOT_USED(34) KX_NOT_USED(35) KX_NOT_USED(36) KX_NOT_USED(37)
-      KX_NOT_USED(38) KX_NOT_USED(39) KX_NOT_USED(40) KX_NOT_USED(41) KX_NOT_USED(42) KX_NOT_USED(43)
-          KX_NOT_USED(44) KX_NOT_USED(45) KX_NOT_USED(46) KX_NOT_USED(47) HRESULT STDMETHODCALLTYPE
-      get_DocumentTitle(LPWSTR* title) override {
+  KX_NOT_USED(30);
+  KX_NOT_USED(31);
+  KX_NOT_USED(32);
+  KX_NOT_USED(33);
+  KX_NOT_USED(34);
+  KX_NOT_USED(35);
+  KX_NOT_USED(36);
+  KX_NOT_USED(37);
+  KX_NOT_USED(38);
+  KX_NOT_USED(39);
+  KX_NOT_USED(40);
+  KX_NOT_USED(41);
+  KX_NOT_USED(42);
+  KX_NOT_USED(43);
+  KX_NOT_USED(44);
+  KX_NOT_USED(45);
+  KX_NOT_USED(46);
+  KX_NOT_USED(47);
+  HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) override {
     *title = CoTaskCopy(m_title);
     return *title ? S_OK : E_OUTOFMEMORY;
   }
@@ -233,33 +259,40 @@ class CController final : public CObject<ICoreWebView2Controller> {
   explicit CController(HWND parent) : m_hWnd(CreateBrowserWindow(parent)), m_webView(new CWebView(m_hWnd)) {}
   ~CController() override { Close(); }
 
-  KX_NOT_USED(3)
+  KX_NOT_USED(3);
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) override {
     if (!m_hWnd) return E_UNEXPECTED;
     ::ShowWindow(m_hWnd, isVisible ? SW_SHOWNA : SW_HIDE);
     return S_OK;
   }
-  KX_NOT_USED(5)
+  KX_NOT_USED(5);
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
     if (!m_hWnd) return E_UNEXPECTED;
     ::SetWindowPos(m_hWnd, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                    bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return S_OK;
   }
-  KX_NOT_USED(7)
-  KX_NOT_USED(8)
-  KX_NOT_USED(9) KX_NOT_USED(10) KX_NOT_USED(11) HRESULT STDMETHODCALLTYPE
-      MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
+  KX_NOT_USED(7);
+  KX_NOT_USED(8);
+  KX_NOT_USED(9);
+  KX_NOT_USED(10);
+  KX_NOT_USED(11);
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
     if (!m_hWnd) return E_UNEXPECTED;
     ::SetFocus(m_hWnd);
     return S_OK;
   }
-  KX_NOT_USED(13)
-  KX_NOT_USED(14)
-  KX_NOT_USED(15) KX_NOT_USED(16) KX_NOT_USED(17) KX_NOT_USED(18) KX_NOT_USED(19) KX_NOT_USED(20)
-      KX_NOT_USED(21) KX_NOT_USED(22) HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
-    return S_OK;
-  }
+  KX_NOT_USED(13);
+  KX_NOT_USED(14);
+  KX_NOT_USED(15);
+  KX_NOT_USED(16);
+  KX_NOT_USED(17);
+  KX_NOT_USED(18);
+  KX_NOT_USED(19);
+  KX_NOT_USED(20);
+  KX_NOT_USED(21);
+  KX_NOT_USED(22);
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Close() override {
     if (m_webView.p) m_webView->Close();
     if (m_hWnd) ::DestroyWindow(m_hWnd);
