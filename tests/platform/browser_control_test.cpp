@@ -1,6 +1,9 @@
-// The system's own HTML browser control in a host dialog item, as the login dialog uses it: made
-// from the item's text, in place, reachable through the host window, advised, resized, released.
-// The test prefix has no HTML engine, so the control shows no page; the hosting works regardless.
+// Wine's own HTML browser control in a host dialog item, as the login dialog uses it: in place,
+// reachable through the host window, advised, resized, released. The test prefix registers the
+// testbed's browser stand-in under the control's class id, so Wine's own control is taken from
+// ieframe.dll's class object and attached to an empty host item; creation from the item's text
+// is covered with the recording control. The prefix has no HTML engine, so the control shows no
+// page; the hosting works regardless.
 #include <windows.h>
 
 #include <exdisp.h>
@@ -23,24 +26,44 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 constexpr WORD kBrowserItem = 1084;
-constexpr wchar_t kBrowserClsidText[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
+constexpr CLSID kWebBrowserClsid = {
+    0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 
-class BrowserControlTest : public HostTest, public testing::WithParamInterface<const wchar_t*> {
+// A new instance of the browser control that Wine itself ships, whatever the registry says.
+ComPtr<IUnknown> CreateWinesOwnBrowser(HMODULE ieframe) {
+  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(::GetProcAddress(ieframe, "DllGetClassObject")));
+  ComPtr<IClassFactory> factory;
+  ComPtr<IUnknown> browser;
+  if (get && SUCCEEDED(get(kWebBrowserClsid, IID_PPV_ARGS(&factory)))) {
+    factory->CreateInstance(nullptr, IID_PPV_ARGS(&browser));
+  }
+  return browser;
+}
+
+class BrowserControlTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    m_ieframe = ::LoadLibraryW(L"ieframe.dll");
+    ASSERT_NE(m_ieframe, nullptr);
     CDialogTemplate dialog(L"browser", {300, 200},
-                           {{platform::kControlHostClass, GetParam(), kBrowserItem, {0, 0, 300, 180}}});
+                           {{platform::kControlHostClass, L"", kBrowserItem, {0, 0, 300, 180}}});
     m_dialog = dialog.CreateModeless(Parent());
     ASSERT_NE(m_dialog, nullptr);
     m_item = ::GetDlgItem(m_dialog, kBrowserItem);
     ASSERT_NE(m_item, nullptr);
+    ComPtr<IUnknown> browser = CreateWinesOwnBrowser(m_ieframe);
+    ASSERT_TRUE(browser);
+    ASSERT_EQ(platform::CAxHost::FromWindow(m_item)->AttachControl(browser.Get()), S_OK);
     ASSERT_EQ(platform::QueryHostedControl(m_item, IID_PPV_ARGS(&m_browser)), S_OK);
   }
   void TearDown() override {
     m_browser.Reset();
     if (m_dialog) ::DestroyWindow(m_dialog);
     HostTest::TearDown();
+    // ieframe.dll stays loaded: Wine's control may still hold its own threads.
   }
 
   // The control's own in-place window.
@@ -51,12 +74,13 @@ class BrowserControlTest : public HostTest, public testing::WithParamInterface<c
     return window;
   }
 
+  HMODULE m_ieframe = nullptr;
   HWND m_dialog = nullptr;
   HWND m_item = nullptr;
   ComPtr<IWebBrowser2> m_browser;
 };
 
-TEST_P(BrowserControlTest, IsInPlaceInTheHostWindowAndFollowsItsSize) {
+TEST_F(BrowserControlTest, IsInPlaceInTheHostWindowAndFollowsItsSize) {
   EXPECT_TRUE(platform::CAxHost::FromWindow(m_item)->IsInPlaceActive());
   HWND control = ControlWindow();
   ASSERT_NE(control, nullptr);
@@ -67,7 +91,7 @@ TEST_P(BrowserControlTest, IsInPlaceInTheHostWindowAndFollowsItsSize) {
   EXPECT_EQ(RectText(ClientRectOf(control)), "0,0,333,222");
 }
 
-TEST_P(BrowserControlTest, OffersTheInterfacesTheLoginDialogUses) {
+TEST_F(BrowserControlTest, OffersTheInterfacesTheLoginDialogUses) {
   ComPtr<IOleInPlaceActiveObject> active = Query<IOleInPlaceActiveObject>(m_browser.Get());
   ASSERT_TRUE(active);
   MSG msg{m_item, WM_KEYDOWN, VK_TAB, 0};
@@ -79,7 +103,7 @@ TEST_P(BrowserControlTest, OffersTheInterfacesTheLoginDialogUses) {
   EXPECT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &point), S_OK);
 }
 
-TEST_P(BrowserControlTest, EventSinkIsAdvisedAndReleasedBySource) {
+TEST_F(BrowserControlTest, EventSinkIsAdvisedAndReleasedBySource) {
   ComPtr<platform::CEventSink> sink = platform::CEventSink::Create(DIID_DWebBrowserEvents2);
   ASSERT_TRUE(sink);
   std::wstring url;
@@ -95,13 +119,16 @@ TEST_P(BrowserControlTest, EventSinkIsAdvisedAndReleasedBySource) {
   EXPECT_EQ(sink->Release(), 1u) << "the control let go of the sink";
 }
 
-TEST_P(BrowserControlTest, TakesTheFocusGivenToTheHostWindow) {
+TEST_F(BrowserControlTest, TakesTheFocusGivenToTheHostWindow) {
+  // The dialog gave the (then empty) item the focus when it was made: take it away first, so that
+  // the item is told of the focus again.
+  ::SetFocus(nullptr);
   ::SetFocus(m_item);
   // Without a document Wine's control does not UI-activate; the host still hands it the focus.
   EXPECT_TRUE(::IsChild(m_item, ::GetFocus())) << "focus is on the control's own window";
 }
 
-TEST_P(BrowserControlTest, ControlAndSiteAreReleasedWhenTheDialogIsDestroyed) {
+TEST_F(BrowserControlTest, ControlAndSiteAreReleasedWhenTheDialogIsDestroyed) {
   ComPtr<IOleClientSite> site;
   ASSERT_EQ(Query<IOleObject>(m_browser.Get())->GetClientSite(&site), S_OK);
   ASSERT_TRUE(site);
@@ -111,12 +138,6 @@ TEST_P(BrowserControlTest, ControlAndSiteAreReleasedWhenTheDialogIsDestroyed) {
   EXPECT_EQ(m_browser->Release(), 1u) << "only the test still holds the control";
   EXPECT_EQ(site.Detach()->Release(), 0u) << "the control let go of its site, and the host is gone";
 }
-
-INSTANTIATE_TEST_SUITE_P(ByClassIdAndByProgId, BrowserControlTest,
-                         testing::Values(kBrowserClsidText, L"Shell.Explorer.2"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                           return info.index == 0 ? std::string("ClassId") : std::string("ProgId");
-                         });
 
 }  // namespace
 }  // namespace kx::test
