@@ -9,4 +9,5 @@ set_target_properties(kx_fake_webview2_loader PROPERTIES PREFIX "" OUTPUT_NAME W
                       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/webview2_loader")
 
 kx_test(kx_tests_kxres companions/resources LIBS comctl32 gdi32 user32 DEPENDS kxres)
-kx_test(kx_tests_vdk companions/vdk LIBS ole32 user32 gdi32 DEPENDS VDKDll64 kxres kx_fake_webview2_loader)
+kx_test(kx_tests_vdk companions/vdk LIBS ole32 user32 gdi32 DEPENDS VDKDll64 kxres kx_fake_webview2_loader
+        RESOURCE_LOCK system_webview2_loader)

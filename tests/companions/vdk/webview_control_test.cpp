@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "companions/vdk/probe_handler.h"
@@ -24,12 +25,29 @@ using Microsoft::WRL::ComPtr;
 constexpr wchar_t kFakeModeVariable[] = L"KX_FAKE_WEBVIEW2";
 constexpr wchar_t kFakeBrowserClass[] = L"KxFakeWebView2Browser";
 
-bool SystemFolderHasLoader() {
-  wchar_t folder[MAX_PATH] = {};
-  ::GetSystemDirectoryW(folder, MAX_PATH);
-  return ::GetFileAttributesW((std::wstring(folder) + L"\\WebView2Loader.dll").c_str()) !=
-         INVALID_FILE_ATTRIBUTES;
-}
+// The test prefix keeps the testbed's loader in the system folder; a case without any loader sets
+// it aside for its duration (the tests that use it hold the same CTest resource lock).
+class CSystemLoaderAside {
+ public:
+  CSystemLoaderAside() {
+    wchar_t folder[MAX_PATH] = {};
+    ::GetSystemDirectoryW(folder, MAX_PATH);
+    m_path = std::wstring(folder) + L"\\WebView2Loader.dll";
+    m_aside = m_path + L".kx-aside";
+    m_moved = ::MoveFileExW(m_path.c_str(), m_aside.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  }
+  ~CSystemLoaderAside() {
+    if (m_moved) ::MoveFileExW(m_aside.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  bool SystemFolderHasLoader() const {
+    return ::GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+ private:
+  std::wstring m_path;
+  std::wstring m_aside;
+  bool m_moved = false;
+};
 
 // Sets the fake loader's mode for its lifetime.
 class CFakeMode {
@@ -84,8 +102,11 @@ class WebViewControlOutcome : public WebViewControlTest, public testing::WithPar
 
 TEST_P(WebViewControlOutcome, AsksForTheUserDataFolderThenReportsOnce) {
   const OutcomeCase& c = GetParam();
-  if (!c.fakeLoader && SystemFolderHasLoader())
-    GTEST_SKIP() << "a WebView2Loader.dll is in the system folder";
+  std::optional<CSystemLoaderAside> aside;
+  if (!c.fakeLoader) {
+    aside.emplace();
+    ASSERT_FALSE(aside->SystemFolderHasLoader()) << "the system folder's loader could not be set aside";
+  }
   CFakeMode mode(c.fakeMode);
   CDebugOutputCapture debug;
   HWND dialog = m_creation.Create(m_resources.Get());
