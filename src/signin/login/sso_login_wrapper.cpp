@@ -3,16 +3,18 @@
 #include <utility>
 
 #include "foundation/trace/trace.h"
+#include "signin/dialogs/browser_control/sso_browser_dlg.h"
+#include "signin/dialogs/webview2/webview_login_dlg.h"
 #include "siteapi/config/toggle_service.h"
 
 namespace {
 
-CSSOLoginWrapper::LoginFactory& Factory() {
-  static CSSOLoginWrapper::LoginFactory factory;
-  return factory;
+// The module's own two dialogs, unless a test installed another maker.
+std::shared_ptr<CSSOLoginCommon> MakeLoginDialog(bool bWebView) {
+  return bWebView ? CreateWebViewLoginDlg() : CreateBrowserControlLogin();
 }
 
-// Stands in while no dialog of the wanted kind is installed: its dialog can never be made.
+// Stands in when a maker gives no login object: its dialog can never be made.
 class CNoDialogLogin final : public CSSOLoginCommon {
  public:
   void DestroyCurrentWindow() override {}
@@ -21,6 +23,11 @@ class CNoDialogLogin final : public CSSOLoginCommon {
   void ShowSSOLoginWindow() override {}
   HRESULT GetTitle(std::wstring&) override { return E_NOTIMPL; }
 };
+
+CSSOLoginWrapper::LoginFactory& Factory() {
+  static CSSOLoginWrapper::LoginFactory factory = MakeLoginDialog;
+  return factory;
+}
 
 }  // namespace
 
@@ -54,7 +61,7 @@ void CSSOLoginWrapper::CheckBrowserType(LPCWSTR lpszSiteUrl) {
 std::shared_ptr<CSSOLoginCommon> CSSOLoginWrapper::GetSSOLoginImp() {
   if (!m_spLogin) {
     KX_TRACE_DETAIL("CSSOLoginWrapper::GetSSOLoginImp", KX_VAR(m_bVdkWebView));
-    if (Factory()) m_spLogin = Factory()(m_bVdkWebView);
+    m_spLogin = Factory() ? Factory()(m_bVdkWebView) : MakeLoginDialog(m_bVdkWebView);
     if (!m_spLogin) m_spLogin = std::make_shared<CNoDialogLogin>();
     m_spLogin->m_pOwner = m_pOwner;
     m_spLogin->SetSupportQuery(m_spSupportQuery);

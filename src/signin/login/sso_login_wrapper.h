@@ -19,6 +19,8 @@ class CSSOLoginWrapper {
   // Makes the login object of a browser kind (true: WebView2). The dialogs install theirs; without
   // one, every login object fails to create its dialog.
   using LoginFactory = std::function<std::shared_ptr<CSSOLoginCommon>(bool bWebView)>;
+  // Replaces the maker of login objects (the module's two dialogs by default); an empty one restores
+  // the default.
   static void SetLoginFactory(LoginFactory factory);
 
   explicit CSSOLoginWrapper(CKXSSOMgr* pOwner) : m_pOwner(pOwner) {}
