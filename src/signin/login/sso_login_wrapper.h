@@ -16,8 +16,8 @@ class CKXSSOMgr;
 
 class CSSOLoginWrapper {
  public:
-  // Makes the login object of a browser kind (true: WebView2). The dialogs install theirs; without
-  // one, every login object fails to create its dialog.
+  // Makes the login object of a browser kind (true: WebView2). A maker that gives none leaves a
+  // login object whose dialog cannot be made.
   using LoginFactory = std::function<std::shared_ptr<CSSOLoginCommon>(bool bWebView)>;
   // Replaces the maker of login objects (the module's two dialogs by default); an empty one restores
   // the default.
