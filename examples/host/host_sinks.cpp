@@ -4,6 +4,7 @@
 
 #include "console_text.h"
 #include "result_names.h"
+#include "ticket_fields.h"
 
 namespace kxhost {
 namespace {
@@ -34,6 +35,13 @@ void CHostSinks::PrintText(const wchar_t* label, LPCWSTR text, bool secret) cons
   PrintLine(line);
 }
 
+void CHostSinks::PrintTicketFields(LPCWSTR ticketXml) const {
+  for (const TicketField& field : TicketFields(ticketXml)) {
+    const std::wstring label = L"  " + field.name;
+    PrintText(label.c_str(), field.value.c_str(), field.secret);
+  }
+}
+
 bool CHostSinks::CheckCookie(void* lpData) const {
   if (lpData == &m_cookie) return true;
   PrintErrorLine(L"lpData came back changed");
@@ -58,6 +66,7 @@ void CHostSinks::OnGetSSOTicket(DWORD dwResult, LPCWSTR ticketXml, void* lpData)
   Guarded(m_answer, [&] {
     PrintLine(L"OnGetSSOTicket: " + ResultText(dwResult));
     PrintText(L"ticket XML", ticketXml, true);
+    if (ticketXml && !m_showSecrets) PrintTicketFields(ticketXml);
     const bool cookie = CheckCookie(lpData);
     Record(HostCommand::kTicket, cookie && dwResult == KXSSO_RESULT_SUCCESS && ticketXml);
   });

@@ -30,6 +30,8 @@ class CHostSinks final : public ISSOTicketSink, public ISSOCheckSink, public ITh
  private:
   // Prints "label: text", or only the length of a secret unless secrets are shown.
   void PrintText(const wchar_t* label, LPCWSTR text, bool secret) const;
+  // One line per field of the ticket XML, secrets as lengths.
+  void PrintTicketFields(LPCWSTR ticketXml) const;
   bool CheckCookie(void* lpData) const;
   // The first answer counts; a later one is a fault of the module.
   void Record(HostCommand answered, bool success);

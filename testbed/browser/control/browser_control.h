@@ -1,7 +1,8 @@
 // The browser control's class over a page of the shared Chromium: embedded by a control host
 // through its OLE interfaces, driven through IWebBrowser2, reporting navigations through its
-// DWebBrowserEvents2 connection point, and giving the page's documents. The page is headless; the
-// control's window only holds its place in the host.
+// DWebBrowserEvents2 connection point, and giving the page's documents. The page lives in Chromium
+// (headless, or its own window: see devtools/chromium.h); the control's window only holds its
+// place in the host.
 //
 // Threading: apartment-threaded. Made, called and released on one thread with a message loop;
 // events reach the sinks on that thread, always after the call that caused them has returned.

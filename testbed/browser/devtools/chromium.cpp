@@ -13,6 +13,7 @@ namespace kx::devtools {
 namespace {
 
 constexpr char kDefaultChromium[] = "/usr/bin/chromium";
+constexpr wchar_t kVisibleSwitch[] = L"KX_BROWSER_VISIBLE";
 constexpr wchar_t kPortFile[] = L"DevToolsActivePort";
 constexpr char kBrowserPathPrefix[] = "/devtools/browser/";
 constexpr DWORD kStartTimeoutMs = 30000;
@@ -88,15 +89,17 @@ std::wstring PathOfWebSocketUrl(const std::string& url) {
 
 }  // namespace
 
-std::wstring ChromiumArguments(const std::string& unixDataFolder, const std::string& spkiHash, bool asRoot) {
+std::wstring ChromiumArguments(const std::string& unixDataFolder, const std::string& spkiHash, bool asRoot,
+                               bool visible) {
   std::vector<std::string> flags = {
-      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--user-data-dir=" + unixDataFolder,
       "--remote-debugging-port=0",
       // Nothing but loopback resolves, so that no page of a test reaches the network.
       "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE 127.0.0.2",
       // Frames stay in the page's own session, as in a browser control's one process.
       "--disable-features=IsolateOrigins,site-per-process", "--disable-site-isolation-trials"};
+  if (!visible) flags.insert(flags.begin(), "--headless");
   if (asRoot) flags.push_back("--no-sandbox");
   if (!spkiHash.empty()) flags.push_back("--ignore-certificate-errors-spki-list=" + spkiHash);
   flags.push_back("about:blank");
@@ -135,7 +138,8 @@ bool CChromium::Start() {
   if (chromium.empty()) chromium = Utf8ToWide(kDefaultChromium);
   std::wstring command = L"/bin/sh -c " + QuoteArgument(Utf8ToWide(kWatchdog)) + L" kx-chromium-watchdog " +
                          QuoteArgument(Utf8ToWide(unixFolder)) + L" " + QuoteArgument(chromium) +
-                         ChromiumArguments(unixFolder, TestKeySpkiHash(), RunsAsRoot());
+                         ChromiumArguments(unixFolder, TestKeySpkiHash(), RunsAsRoot(),
+                                           EnvironmentValue(kVisibleSwitch) == L"1");
   STARTUPINFOW startup{sizeof(startup)};
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,

@@ -4,7 +4,8 @@
 // within about eight seconds).
 //
 // Chromium is a Linux program; this process starts it through Wine by its Unix path (env
-// KX_CHROMIUM, else /usr/bin/chromium). Thread-safe.
+// KX_CHROMIUM, else /usr/bin/chromium). It runs headless unless KX_BROWSER_VISIBLE is "1": then
+// its window shows on $DISPLAY, so that a person can watch the page and type into it. Thread-safe.
 #pragma once
 
 #include <windows.h>
@@ -55,7 +56,8 @@ class CChromium {
   CDevToolsConnection m_browser;
 };
 
-// The command line that starts Chromium (exposed for tests).
-std::wstring ChromiumArguments(const std::string& unixDataFolder, const std::string& spkiHash, bool asRoot);
+// The command line that starts Chromium (exposed for tests); headless unless visible.
+std::wstring ChromiumArguments(const std::string& unixDataFolder, const std::string& spkiHash, bool asRoot,
+                               bool visible = false);
 
 }  // namespace kx::devtools

@@ -1,5 +1,6 @@
-// ICoreWebView2Controller: the host's handle on one web view. Chromium runs headless, so bounds,
-// visibility and focus are kept but show nothing. Caller's thread only.
+// ICoreWebView2Controller: the host's handle on one web view. The page lives in Chromium (headless,
+// or its own window: see devtools/chromium.h), so bounds, visibility and focus are kept but show
+// nothing. Caller's thread only.
 #pragma once
 
 #include "com/com_object.h"

@@ -13,6 +13,11 @@
 //   tokenLength  0, or the exact length of the ticket and the access token
 //   timetolive   the ticket's lifetime in seconds
 //   expiresIn    the access token's lifetime in seconds
+//   autoSignIn   '', or a test user whom the identity provider's form signs in by itself: the
+//                form comes filled with that user's name and password and submits itself once
+//                loaded, so that a scripted run passes through the real form
+
+const {findUser} = require('./users');
 
 const DEFAULT_PROFILE = Object.freeze({
   login: 'idp',
@@ -24,6 +29,7 @@ const DEFAULT_PROFILE = Object.freeze({
   tokenLength: 0,
   timetolive: 3600,
   expiresIn: 3600,
+  autoSignIn: '',
 });
 
 const BUILT_IN = Object.freeze({
@@ -34,6 +40,7 @@ const BUILT_IN = Object.freeze({
   frames: {login: 'none', frames: true},
   bigtoken: {login: 'none', tokenLength: 6000},
   forged: {login: 'none', forged: true},
+  scripted: {autoSignIn: 'alice'},
 });
 
 const SITE_NAME = /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/;
@@ -64,6 +71,9 @@ function validate(changes) {
       !(Number.isInteger(changes.tokenLength) && changes.tokenLength >= 0 &&
         changes.tokenLength <= MAX_TOKEN_LENGTH)) {
     throw new ProfileError(`"tokenLength" must be a whole number up to ${MAX_TOKEN_LENGTH}`);
+  }
+  if (changes.autoSignIn !== undefined && changes.autoSignIn !== '' && !findUser(changes.autoSignIn)) {
+    throw new ProfileError(`"autoSignIn" names no test user: "${changes.autoSignIn}"`);
   }
   for (const key of ['timetolive', 'expiresIn']) {
     if (changes[key] !== undefined && !Number.isInteger(changes[key])) {

@@ -107,16 +107,27 @@ async function authorize(request, site) {
       {kind: 'oauth', provider: query.get('provider'), redirectUri, state: query.get('state')});
 }
 
-function loginFormPage(pendingId, pending, login, message) {
+// The test user whom the site of a SAML sign-in has the form sign in by itself, if any.
+function autoSignInUser(site, pending) {
+  if (pending.kind !== 'saml') return undefined;
+  const siteName = site.relays.get(pending.relayState)?.siteName;
+  if (siteName === undefined) return undefined;
+  const name = site.profiles.resolve(siteName).autoSignIn;
+  return name ? findUser(name) : undefined;
+}
+
+// autoUser: a user whose name and password the form carries and submits once loaded.
+function loginFormPage(pendingId, pending, login, message, autoUser) {
   const title = pending.kind === 'oauth' ? `Sign in with ${pending.provider}` : 'Sign in - Identity provider';
-  const user = escapeHtml(login);
+  const user = escapeHtml(autoUser ? autoUser.name : login);
+  const password = autoUser ? ` value="${escapeHtml(autoUser.password)}"` : '';
   const body = `<h1>${escapeHtml(title)}</h1>\n` +
       (message ? `<p class="error">${escapeHtml(message)}</p>\n` : '') +
       `<form method="post" action="${PATHS.login}">\n${hiddenInputs([['pending', pendingId]])}\n` +
       `<label>User <input type="text" name="user" value="${user}" autocomplete="username"></label>\n` +
-      '<label>Password <input type="password" name="password" autocomplete="current-password"></label>\n' +
-      '<button type="submit">Sign in</button>\n</form>';
-  return htmlReply(200, page({title, body}));
+      `<label>Password <input type="password" name="password"${password} autocomplete="current-password">` +
+      '</label>\n<button type="submit">Sign in</button>\n</form>';
+  return htmlReply(200, page({title, body, onload: autoUser ? 'document.forms[0].submit()' : undefined}));
 }
 
 async function loginForm(request, site) {
@@ -124,7 +135,7 @@ async function loginForm(request, site) {
   const pending = site.idpPending.get(pendingId);
   if (!pending) return errorPage(400, 'Sign-in expired', 'This sign-in is not known or has expired.');
   noteSite(request, site, pending);
-  return loginFormPage(pendingId, pending, pending.loginHint || '', '');
+  return loginFormPage(pendingId, pending, pending.loginHint || '', '', autoSignInUser(site, pending));
 }
 
 async function loginPost(request, site) {

@@ -4,7 +4,9 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startTestSite, Browser, request, titleOf, fieldsOf, formOf, DEFAULTS} = require('./site_fixture');
+const {startTestSite, Browser, request, control, titleOf, fieldsOf, formOf, DEFAULTS} =
+    require('./site_fixture');
+const {findUser} = require('../lib/users');
 
 const FEDERATED_FIELDS = [
   'result',
@@ -210,4 +212,32 @@ test('a login page without a site name is a bad request', async (t) => {
   for (const query of ['', '?siteurl=', '?siteurl=a%20b', '?siteurl=%2E%2E']) {
     assert.equal((await request(`${origins.site}/dispatcher/FederatedSSO.do${query}`)).status, 400, query);
   }
+});
+
+test('a scripted site\'s provider form carries its test user and submits itself', async (t) => {
+  const {origins} = await startTestSite(t);
+  await control(origins, 'PUT', 'sites/scripted-bob', {autoSignIn: 'bob'});
+  for (const [site, user] of [['scripted', 'alice'], ['scripted-bob', 'bob']]) {
+    const browser = new Browser();
+    const loginPage = await browser.open(federatedUrl(origins, site));
+    assert.ok(loginPage.url.startsWith(`${origins.idp}/idp/login?`), site);
+    assert.match(loginPage.body, /<body onload="document\.forms\[0\]\.submit\(\)">/, site);
+    const {fields} = formOf(loginPage.body, loginPage.url);
+    assert.equal(fields.user, user, site);
+    assert.equal(fields.password, findUser(user).password, site);
+    // What the page's script does: submit the form as it stands.
+    const final = await browser.submit(await browser.submit(loginPage));
+    assert.equal(titleOf(final.body), 'Single Sign On for Morvane', site);
+    assert.equal(fieldsOf(final.body).get('username'), user, site);
+  }
+  // Other sites' forms wait for the user, and a wrong password shows the form again without script.
+  const browser = new Browser();
+  const plain = await browser.open(federatedUrl(origins, 'acme'));
+  assert.doesNotMatch(plain.body, /onload=/);
+  assert.equal(formOf(plain.body, plain.url).fields.password, '');
+  const scripted = await browser.open(federatedUrl(origins, 'scripted-2'));
+  const retry = await browser.submit(scripted, {password: 'nope'});
+  assert.match(retry.body, /not right/);
+  assert.doesNotMatch(retry.body, /onload=/);
+  assert.equal(formOf(retry.body, retry.url).fields.password, '');
 });

@@ -124,7 +124,8 @@ test(
       assert.equal((await request(federatedUrl(origins, 'acme-401'))).status, 401);
 
       for (const bad
-               of [{login: 'magic'}, {status: 42}, {tokenLength: -1}, {colour: 'red'}, {result: 1}, []]) {
+               of [{login: 'magic'}, {status: 42}, {tokenLength: -1}, {colour: 'red'}, {result: 1},
+                   {autoSignIn: 'carol'}, []]) {
         const reply = await control(origins, 'PUT', 'sites/acme', bad);
         assert.equal(reply.status, 400, JSON.stringify(bad));
       }
