@@ -15,6 +15,9 @@ CModulePackage::CModulePackage(PackageContents contents) {
   } else if (contents.trace == TraceLibrary::kPlainEntryOnly) {
     EXPECT_TRUE(CopyFileTo(testbed + L"tvotrace_plain.dll", m_dir.File(L"tvotraceX64.dll")));
   }
+  if (!contents.webView2Loader.empty()) {
+    EXPECT_TRUE(CopyFileTo(contents.webView2Loader, m_dir.File(L"WebView2Loader.dll")));
+  }
 }
 
 HMODULE CModulePackage::Load() const {

@@ -15,6 +15,9 @@ enum class TraceLibrary { kNone, kFull, kPlainEntryOnly };
 struct PackageContents {
   TraceLibrary trace = TraceLibrary::kFull;
   bool resources = true;
+  // A WebView2Loader.dll to put beside the module (the window library prefers it to the system's);
+  // empty: none.
+  std::wstring webView2Loader;
 };
 
 class CModulePackage {

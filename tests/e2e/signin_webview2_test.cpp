@@ -1,0 +1,107 @@
+// Logins in the WebView2 dialog, chosen per host by the toggle "EnableWebView2" in the suite's
+// feature-configuration file, and the fall-back to the browser control when WebView2 cannot start.
+// The site answers on 127.0.0.1 as well as localhost, so the toggle is set for 127.0.0.1 only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "e2e/feature_config_writer.h"
+#include "e2e/signin_host.h"
+#include "support/fixtures.h"
+
+namespace kx::test {
+namespace {
+
+constexpr char kWebView2Chosen[] =
+    "CSSOLoginWrapper::CheckBrowserType, EnableWebView2 toggle,,currentToggle=TRUE";
+constexpr char kWebView2Dialog[] = "CWebViewLoginDlg::CreateDlg";
+constexpr char kWebView2Failed[] = "WaitInitResult fail";
+constexpr char kBrowserControlDialog[] = "CSSOBrowserDlg::CreateDlg";
+
+class SignInWebView2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_origin = TestSiteOrigin();
+    ASSERT_FALSE(m_origin.empty()) << "KX_SITE_URL is unset: run the tests through ./dev";
+    m_authority = L"127.0.0.1" + m_origin.substr(m_origin.rfind(L':'));
+    ASSERT_TRUE(m_config.SetWebView2(m_authority, true));
+  }
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const std::string& record : m_trace.Records()) std::printf("trace: %s\n", record.c_str());
+  }
+  std::wstring SiteUrl(const std::wstring& name) const { return L"https://" + m_authority + L"/" + name; }
+
+  CFeatureConfigWriter m_config;
+  CTraceFile m_trace;
+  std::wstring m_origin;
+  std::wstring m_authority;
+};
+
+TEST_F(SignInWebView2, TicketWithSixThousandCharacterTokensThroughWebView2) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  const std::wstring name = FreshSiteName(L"bigtoken");
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(name).c_str(), TRUE, TRUE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return !host.ticketSink.tickets.empty(); }));
+  const TicketResult& result = host.ticketSink.tickets[0];
+  ASSERT_EQ(result.result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+  EXPECT_EQ(TicketElement(result.text, L"siteurl"), name);
+  EXPECT_EQ(TicketElement(result.text, L"dns"), m_authority);
+  EXPECT_EQ(TicketElement(result.text, L"ticket").size(), 6000u);
+  EXPECT_EQ(TicketElement(result.text, L"accesstoken").size(), 6000u);
+  EXPECT_TRUE(m_trace.Contains(kWebView2Chosen));
+  EXPECT_TRUE(m_trace.Contains(kWebView2Dialog));
+  EXPECT_FALSE(m_trace.Contains(kBrowserControlDialog));
+}
+
+TEST_F(SignInWebView2, IdentityServiceLoginThroughWebView2AndItsClosing) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  // (The provider's road would end on localhost, a host other than the login's: "direct" stays.)
+  host.CheckZJTicket(&host.checkSink, nullptr, SiteUrl(FreshSiteName(L"direct")).c_str(), nullptr, TRUE);
+  ASSERT_TRUE(host.PumpUntil([&] { return !host.checkSink.logins.empty(); }));
+  ASSERT_EQ(host.checkSink.logins[0].result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+  EXPECT_FALSE(host.checkSink.logins[0].ticket.empty());
+  EXPECT_FALSE(host.checkSink.logins[0].accessToken.empty());
+  EXPECT_TRUE(m_trace.Contains(kWebView2Chosen));
+
+  // The site's own form waits for the user; the user closes the dialog instead.
+  host.CheckZJTicket(&host.checkSink, nullptr, SiteUrl(FreshSiteName(L"form")).c_str(), nullptr, FALSE);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(host.PumpUntil([&] { return (dialog = host.VisibleDialog()) != nullptr; }));
+  ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(host.PumpUntil([&] { return host.checkSink.logins.size() > 1; }));
+  EXPECT_EQ(host.checkSink.logins[1].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+}
+
+// A loader beside the module that reports no installed runtime, for the lifetime of the object.
+class CMissingRuntime {
+ public:
+  CMissingRuntime() { ::SetEnvironmentVariableW(L"KX_FAKE_WEBVIEW2", L"no-runtime"); }
+  ~CMissingRuntime() { ::SetEnvironmentVariableW(L"KX_FAKE_WEBVIEW2", nullptr); }
+  CMissingRuntime(const CMissingRuntime&) = delete;
+  CMissingRuntime& operator=(const CMissingRuntime&) = delete;
+  static PackageContents Package() {
+    PackageContents contents;
+    contents.webView2Loader = BuildDir() + L"tests\\webview2_loader\\WebView2Loader.dll";
+    return contents;
+  }
+};
+
+TEST_F(SignInWebView2, WithoutAWebView2RuntimeTheBrowserControlSignsIn) {
+  CMissingRuntime missing;
+  CSignInHost host(CMissingRuntime::Package());
+  ASSERT_TRUE(host.Loaded());
+  const std::wstring name = FreshSiteName(L"direct");
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(name).c_str(), TRUE, FALSE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return !host.ticketSink.tickets.empty(); }));
+  ASSERT_EQ(host.ticketSink.tickets.size(), 1u);
+  EXPECT_EQ(host.ticketSink.tickets[0].result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+  EXPECT_EQ(TicketElement(host.ticketSink.tickets[0].text, L"siteurl"), name);
+  EXPECT_TRUE(m_trace.Contains(kWebView2Failed));
+  EXPECT_TRUE(m_trace.Contains(kBrowserControlDialog)) << "the request went on in the browser control";
+}
+
+}  // namespace
+}  // namespace kx::test
