@@ -39,9 +39,10 @@
 //   callback, with these exceptions:
 //   - a duplicate ticket or support request (see KXGetSSOTicket) gets no callback of its own;
 //   - KXSSOUnit ends a running login without any callback (queued requests stay, see there);
-//   - an identity-service or identity-provider login is dropped without a callback when a later
-//     call names a site that uses the other browser kind (queued requests start over instead);
 //   - KXCheckSiteType: see there.
+//   An identity-service or identity-provider login that a later such call displaces is answered
+//   with KXSSO_RESULT_CANCELLED or KXSSO_RESULT_THIRD_PARTY_CLOSED; the browser kind of a site
+//   changes only between logins.
 //
 // LIFETIMES
 //   Callback objects: the module keeps plain pointers (no reference counting, no copies). Keep an
@@ -52,8 +53,8 @@
 //   Texts passed to an export are read during the call; the module copies what it keeps.
 //   Texts and records passed to a callback are valid during the callback only; copy what you keep.
 //   lpData is handed back unchanged with the result; the module never reads through it.
-//   hParent (the owner of the login dialog) may be NULL; a window given must stay valid while the
-//   login may run.
+//   hParent (the owner of the login dialog) may be NULL. When a window given is destroyed while its
+//   login runs, the login counts as closed by the user.
 //
 // SECRETS
 //   Ticket XML, access tokens and OAuth data are credentials of the user: never log or show them.
@@ -170,11 +171,14 @@ extern "C" {
 // bUseOAuth is set or a login is running. Otherwise the request is queued; on a later timer tick
 // the module uses the cached ticket (unless bForce is set) or opens its login dialog, hidden until
 // a page needs the user. bUseOAuth asks the site for OAuth tokens with the ticket and never uses
-// the cache. A ticket, cached or new, answers every queued ticket request, whatever site each asked
-// for. A request without a URL is queued but never starts; it waits until it is cancelled.
+// the cache. A ticket, cached or new, answers every queued ticket request for the same host and
+// site name; requests for other sites stay queued for their own turn. A request that asked for
+// OAuth is answered with success only by an OAuth login. A NULL or unusable URL (one whose host
+// would change the URL's meaning, such as "good.example@evil.example") is answered with 101 and
+// does not hold up the queue.
 // Duplicate: when a ticket request of the same pSink is queued whose URL begins with lpszSiteURL
-// (compared case-sensitively), nothing is queued and this call's lpData is dropped; the queued
-// request's one callback answers both calls.
+// and names the same host and site, nothing is queued and this call's lpData is dropped; the
+// queued request's one callback answers both calls.
 BOOL WINAPI KXGetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, BOOL bForce,
                            BOOL bUseOAuth, void* lpData);
 
