@@ -115,36 +115,19 @@ __attribute__((init_priority(200))) CTraceLibraryLifetime g_traceLibraryLifetime
 
 #define KX_PAIR_LIST {p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, nullptr}
 
-void TraceInfo(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3, const TraceVarPair* p4,
-               const TraceVarPair* p5, const TraceVarPair* p6, const TraceVarPair* p7, const TraceVarPair* p8,
-               const TraceVarPair* p9, const TraceVarPair* p10) {
-  const TraceVarPair* pairs[] = KX_PAIR_LIST;
-  GuardedTrace(kLevelInfo, "", pairs);
-}
-
-void TraceDetail(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3,
-                 const TraceVarPair* p4, const TraceVarPair* p5, const TraceVarPair* p6,
-                 const TraceVarPair* p7, const TraceVarPair* p8, const TraceVarPair* p9,
-                 const TraceVarPair* p10) {
-  const TraceVarPair* pairs[] = KX_PAIR_LIST;
-  GuardedTrace(kLevelDetail, "", pairs);
-}
-
-void TraceWarning(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3,
-                  const TraceVarPair* p4, const TraceVarPair* p5, const TraceVarPair* p6,
-                  const TraceVarPair* p7, const TraceVarPair* p8, const TraceVarPair* p9,
-                  const TraceVarPair* p10) {
-  const TraceVarPair* pairs[] = KX_PAIR_LIST;
-  GuardedTrace(kLevelWarning, "", pairs);
-}
-
-void TraceError(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3,
-                const TraceVarPair* p4, const TraceVarPair* p5, const TraceVarPair* p6,
-                const TraceVarPair* p7, const TraceVarPair* p8, const TraceVarPair* p9,
-                const TraceVarPair* p10) {
-  const TraceVarPair* pairs[] = KX_PAIR_LIST;
-  GuardedTrace(kLevelError, "", pairs);
-}
+// The four levelled entry points differ only in their level.
+#define KX_DEFINE_TRACE_ENTRY(name, level)                                                                  \
+  void name(const TraceVarPair* p1, const TraceVarPair* p2, const TraceVarPair* p3, const TraceVarPair* p4, \
+            const TraceVarPair* p5, const TraceVarPair* p6, const TraceVarPair* p7, const TraceVarPair* p8, \
+            const TraceVarPair* p9, const TraceVarPair* p10) {                                              \
+    const TraceVarPair* pairs[] = KX_PAIR_LIST;                                                             \
+    GuardedTrace(level, "", pairs);                                                                         \
+  }
+KX_DEFINE_TRACE_ENTRY(TraceInfo, kLevelInfo)
+KX_DEFINE_TRACE_ENTRY(TraceDetail, kLevelDetail)
+KX_DEFINE_TRACE_ENTRY(TraceWarning, kLevelWarning)
+KX_DEFINE_TRACE_ENTRY(TraceError, kLevelError)
+#undef KX_DEFINE_TRACE_ENTRY
 
 void TraceDetailPrefixed(const char* prefix, const TraceVarPair* p1, const TraceVarPair* p2,
                          const TraceVarPair* p3, const TraceVarPair* p4, const TraceVarPair* p5,
