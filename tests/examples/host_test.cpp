@@ -10,6 +10,10 @@
 #include "examples/host_process.h"
 #include "support/fixtures.h"
 
+// The host's reading of the ticket XML, compiled into this program: the host itself links nothing
+// that a test program could share.
+#include "../../examples/host/ticket_fields.cpp"
+
 namespace kx::test {
 namespace {
 
@@ -253,6 +257,69 @@ TEST(HostWaiting, UnitDuringTheRunEndsTheRequestWithoutAnAnswer) {
   EXPECT_EQ(run.out.find("OnGetSSOTicket"), std::string::npos) << run.out;
   ExpectInOrder(run.out, {"KXGetSSOTicket returned TRUE\r\n", "KXSSOUnit returned TRUE\r\n",
                           "fake module unloaded after 2 KXSSOUnit calls\r\n"});
+}
+
+TEST(HostTicketFields, EachFieldGetsALineAndUnknownOnesShowOnlyTheirLength) {
+  // The stand-in's ticket XML holds the ticket and an "echo" field that no module sends.
+  const HostRun run = RunWithFake(L"ticket \"https://h/s?when=now\"");
+  ASSERT_TRUE(run.ended) << run.err;
+  EXPECT_EQ(run.exitCode, kExitSuccess) << run.err;
+  ExpectInOrder(run.out, {"  ticket XML: 107 characters\r\n", "    ticket: 18 characters\r\n",
+                          "    echo: 42 characters\r\n", "KXGetSSOTicket returned TRUE\r\n"});
+
+  const HostRun shown = RunWithFake(L"ticket \"https://h/s?when=now\" --show-secrets");
+  ASSERT_TRUE(shown.ended) << shown.err;
+  ExpectInOrder(shown.out, {"  ticket XML: <SSO_KX><ticket>fake-ticket-SECRET</ticket>"});
+  EXPECT_EQ(shown.out.find("    ticket: "), std::string::npos) << "the whole XML is shown instead";
+}
+
+TEST(HostTicketFields, KnownFieldsArePlainAndTicketsTokensAndUnknownFieldsSecret) {
+  const std::vector<kxhost::TicketField> fields = kxhost::TicketFields(
+      L"<SSO_KX>\t\t<ticket>T&amp;1</ticket>\t\t<timetolive>3600</timetolive>\t\t<username>Ann "
+      L"&lt;A&gt;</username>"
+      L"<email/><siteurl>acme</siteurl><accesstoken>A</accesstoken><refreshtoken>R</refreshtoken>"
+      L"<oauthdata>O</oauthdata><sitefullurl>https://h/acme</sitefullurl><dns>h:8443</dns>"
+      L"<laterfield>L</laterfield>\t</SSO_KX>\r\n");
+  struct Expected {
+    const wchar_t* name;
+    const wchar_t* value;
+    bool secret;
+  };
+  const Expected expected[] = {{L"ticket", L"T&1", true},
+                               {L"timetolive", L"3600", false},
+                               {L"username", L"Ann <A>", false},
+                               {L"email", L"", false},
+                               {L"siteurl", L"acme", false},
+                               {L"accesstoken", L"A", true},
+                               {L"refreshtoken", L"R", true},
+                               {L"oauthdata", L"O", true},
+                               {L"sitefullurl", L"https://h/acme", false},
+                               {L"dns", L"h:8443", false},
+                               {L"laterfield", L"L", true}};
+  ASSERT_EQ(fields.size(), std::size(expected));
+  for (size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(fields[i].name, expected[i].name) << i;
+    EXPECT_EQ(fields[i].value, expected[i].value) << i;
+    EXPECT_EQ(fields[i].secret, expected[i].secret) << Narrow(fields[i].name);
+  }
+}
+
+TEST(HostTicketFields, BrokenXmlGivesNoFields) {
+  const wchar_t* const broken[] = {
+      L"",
+      L"fake-ticket-SECRET",
+      L"<SSO_KX>",
+      L"<SSO_KX/>",
+      L"<SSO_KX><ticket>T</SSO_KX>",
+      L"<SSO_KX><ticket>T</ticket>",
+      L"<SSO_KX><ticket>T</ticket></SSO_KX>trailing",
+      L"<SSO_KX><ticket>T&bogus;</ticket></SSO_KX>",
+      L"<SSO_KX><ticket>T&amp</ticket></SSO_KX>",
+      L"<SSO_KX><ticket a=\"1\">T</ticket></SSO_KX>",
+      L"<SSO_KX><ticket><inner>T</inner></ticket></SSO_KX>",
+      L"<SSO_KX>text<ticket>T</ticket></SSO_KX>",
+  };
+  for (const wchar_t* xml : broken) EXPECT_TRUE(kxhost::TicketFields(xml).empty()) << Narrow(xml);
 }
 
 }  // namespace

@@ -58,15 +58,17 @@ bool CSSOLoginCommon::TakeSiteUrl(LPCWSTR lpszSiteUrl) {
   return false;
 }
 
+void CSSOLoginCommon::EndDirectLogin() {
+  if (!m_bRequesting || m_bCloseLater || !(m_bZJMode || m_bThirdPartyMode)) return;
+  const bool thirdParty = m_bThirdPartyMode;
+  m_bRequesting = FALSE;
+  Report(thirdParty ? KXSSO_RESULT_THIRD_PARTY_CLOSED : KXSSO_RESULT_CANCELLED, nullptr,
+         thirdParty ? kSSOTypeIdentityProvider : kSSOTypeIdentityService);
+}
+
 void CSSOLoginCommon::StartLogin(HWND hParent, const CStringEx& strUrl, const CStringEx& strLoginHost,
                                  bool bZJ, bool bThirdParty, bool bOAuth) {
-  // A direct login that is displaced has no queue to wait in: its caller hears that it ended.
-  if (m_bRequesting && !m_bCloseLater && (m_bZJMode || m_bThirdPartyMode)) {
-    const bool thirdParty = m_bThirdPartyMode;
-    m_bRequesting = FALSE;
-    Report(thirdParty ? KXSSO_RESULT_THIRD_PARTY_CLOSED : KXSSO_RESULT_CANCELLED, nullptr,
-           thirdParty ? kSSOTypeIdentityProvider : kSSOTypeIdentityService);
-  }
+  EndDirectLogin();
   ++m_nLoginSerial;
   m_bRequesting = TRUE;
   m_bError = FALSE;

@@ -101,6 +101,11 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   BOOL CancelIsSSORequest();
   void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) { m_URLCtrl = std::move(query); }
 
+  // Ends a running identity-service or identity-provider login, telling its caller that it was
+  // closed (106, or 108 for the identity provider); does nothing otherwise. A direct login has no
+  // queue to wait in, so a login that displaces it calls this first.
+  void EndDirectLogin();
+
   // The type that results of the current mode go under: 4, 3 or 1.
   int ModeType() const;
   // Whether the running login is the OAuth form of a ticket login.

@@ -56,6 +56,8 @@ void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSi
                               BOOL bUseOAuth) {
   KX_SCOPE("CKXSSOMgr::CheckZJTicket", KX_VAR(lpszSiteUrl), KX_VAR(bUseOAuth));
   EnsureWindowAndBrowser(lpszSiteUrl);
+  // The displaced login's answer goes to its own caller, not to this one.
+  if (const auto running = m_spLoginWrapper->CurrentLogin()) running->EndDirectLogin();
   m_pCheckSink = pSink;
   if (!bUseOAuth) {
     if (lpszSiteUrl != nullptr && m_spLoginWrapper->GetSSOLoginImp()->GetValidTicket(lpszSiteUrl, true))
@@ -77,6 +79,8 @@ void CKXSSOMgr::GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParen
                                         LPCWSTR lpszSiteUrl) {
   KX_SCOPE("CKXSSOMgr::GetThirdPartyOAuthToken", KX_VAR(lpszSiteUrl));
   EnsureWindowAndBrowser(lpszSiteUrl);
+  // The displaced login's answer goes to its own caller, not to this one.
+  if (const auto running = m_spLoginWrapper->CurrentLogin()) running->EndDirectLogin();
   m_pThirdPartySink = pSink;
   CreateBrowserDlg(hParent, true);
   if (m_spLoginWrapper->CreateFailed()) {
