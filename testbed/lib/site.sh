@@ -8,7 +8,10 @@
 #   start_site              starts testbed/site/server.js in the background with $KX_TEST_CERT and
 #                           $KX_TEST_KEY (and the untrusted pair when make_test_cert made one),
 #                           waits for its ready line and exports KX_SITE_URL (the site's origin:
-#                           a site URL is "$KX_SITE_URL/acme"), KX_IDP_URL and KX_UNTRUSTED_SITE_URL
+#                           a site URL is "$KX_SITE_URL/acme"), KX_IDP_URL and KX_UNTRUSTED_SITE_URL.
+#                           With KX_IDP_LOGIN_HOST (the module's identity-provider login host) the
+#                           site also answers under that name, and KX_BROWSER_HOST_MAP tells the
+#                           browser stand-ins to reach that name at the site's port
 #   stop_site               ends the site that start_site started, and waits for it
 #
 # Ports: KX_SITE_PORT (8443), KX_IDP_PORT (8444), KX_UNTRUSTED_PORT (8445); 0 picks free ones. The
@@ -32,6 +35,7 @@ start_site() {
   local log="${KX_SITE_LOG:-${KX_BUILD:-${TMPDIR:-/tmp}}/site.log}"
   local args=(--port "${KX_SITE_PORT:-8443}" --idp-port "${KX_IDP_PORT:-8444}"
     --cert "$KX_TEST_CERT" --key "$KX_TEST_KEY" --parent "$$")
+  [ -z "${KX_IDP_LOGIN_HOST:-}" ] || args+=(--login-host "$KX_IDP_LOGIN_HOST")
   if [ -n "${KX_UNTRUSTED_CERT:-}" ] && [ -n "${KX_UNTRUSTED_KEY:-}" ]; then
     args+=(--untrusted-port "${KX_UNTRUSTED_PORT:-8445}" --untrusted-cert "$KX_UNTRUSTED_CERT"
       --untrusted-key "$KX_UNTRUSTED_KEY")
@@ -63,6 +67,9 @@ start_site() {
       untrusted=*) export KX_UNTRUSTED_SITE_URL="${word#untrusted=}" ;;
     esac
   done
+  if [ -n "${KX_IDP_LOGIN_HOST:-}" ]; then
+    export KX_BROWSER_HOST_MAP="${KX_IDP_LOGIN_HOST%%:*}=127.0.0.1:${KX_SITE_URL##*:}"
+  fi
 }
 
 stop_site() {
@@ -71,5 +78,5 @@ stop_site() {
     wait "$KX_SITE_PID" 2>/dev/null || true
   fi
   KX_SITE_PID=""
-  unset KX_SITE_URL KX_IDP_URL KX_UNTRUSTED_SITE_URL
+  unset KX_SITE_URL KX_IDP_URL KX_UNTRUSTED_SITE_URL KX_BROWSER_HOST_MAP
 }

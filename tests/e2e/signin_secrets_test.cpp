@@ -5,6 +5,7 @@
 #include "e2e/feature_config_writer.h"
 #include "e2e/secret_scan.h"
 #include "e2e/signin_host.h"
+#include "e2e/site_control.h"
 #include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
@@ -81,6 +82,17 @@ TEST(SignInSecrets, NoCredentialStandsInTheClearAfterTheLogins) {
     secrets.push_back(login.accessToken);
     secrets.push_back(login.oauthData);
     secrets.push_back(JsonMember(DecodeBase64(login.oauthData), "refresh"));
+
+    // An identity-provider login.
+    CProviderSignIn provider(L"Google", "alice");
+    ASSERT_TRUE(provider.Set());
+    host.GetThirdPartyOAuthToken(&host.thirdPartySink, nullptr, 0, (TestSiteOrigin() + L"/acme").c_str());
+    ASSERT_TRUE(host.PumpUntil([&] { return !host.thirdPartySink.results.empty(); }));
+    const ThirdPartyResult& outside = host.thirdPartySink.results[0];
+    ASSERT_EQ(outside.result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+    secrets.push_back(outside.accessToken);
+    secrets.push_back(outside.oauthData);
+    secrets.push_back(JsonMember(DecodeBase64(outside.oauthData), "refresh"));
 
     // A ticket with OAuth tokens in the WebView2 dialog, whose browser keeps its data under the
     // suite's data folder.

@@ -75,6 +75,39 @@ TEST_F(SignInWebView2, IdentityServiceLoginThroughWebView2AndItsClosing) {
   EXPECT_EQ(host.checkSink.logins[1].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
 }
 
+// WebView2 reports no failed navigation: the dialog shows the browser's page (the 401 page, the
+// error page) to the user, and closing it answers the request.
+TEST_F(SignInWebView2, FailedPagesAreShownToTheUserAndClosingThemCancels) {
+  // Nothing listens on port 1 of the loopback address.
+  const std::wstring closed = L"127.0.0.1:1";
+  ASSERT_TRUE(m_config.SetWebView2(closed, true));
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  const std::pair<const char*, std::wstring> cases[] = {
+      {"HTTP 401", SiteUrl(FreshSiteName(L"unauthorized"))},
+      {"unreachable", L"https://" + closed + L"/" + FreshSiteName(L"direct")},
+  };
+  for (const auto& [what, url] : cases) {
+    SCOPED_TRACE(what);
+    const size_t before = host.ticketSink.tickets.size();
+    ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, url.c_str(), TRUE, FALSE, nullptr));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(host.PumpUntil([&] { return (dialog = host.VisibleDialog()) != nullptr; }));
+    EXPECT_EQ(host.ticketSink.tickets.size(), before) << "no result while the page is shown";
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.ticketSink.tickets.size() > before; }));
+    EXPECT_EQ(host.ticketSink.tickets.back().result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+    EXPECT_FALSE(host.ticketSink.tickets.back().hasText);
+  }
+  // The next request signs in.
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(FreshSiteName(L"direct")).c_str(), TRUE,
+                                FALSE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return host.ticketSink.tickets.size() == 3; }));
+  EXPECT_EQ(host.ticketSink.tickets.back().result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+  EXPECT_TRUE(m_trace.Contains(kWebView2Dialog));
+  EXPECT_FALSE(m_trace.Contains(kBrowserControlDialog));
+}
+
 // A loader beside the module that reports no installed runtime, for the lifetime of the object.
 class CMissingRuntime {
  public:

@@ -1,9 +1,9 @@
 // Fetching the site's feature configuration.
 #include <memory>
 
+#include "foundation/system/detached_worker.h"
 #include "foundation/trace/trace.h"
 #include "platform/com_init.h"
-#include "siteapi/config/detached_worker.h"
 #include "siteapi/config/toggle_service.h"
 
 int ToggleService::fetchToggleFromServer() {
@@ -18,7 +18,7 @@ int ToggleService::fetchToggleFromServer() {
 void ToggleService::fetchToggleFromServerAsync(std::function<void(int)> callback) {
   KX_SCOPE("ToggleService::fetchToggleFromServerAsync");
   std::weak_ptr<ToggleService> weakSelf = shared_from_this();
-  kx::siteapi::StartDetachedWorker([weakSelf = std::move(weakSelf), callback = std::move(callback)] {
+  kx::system::StartDetachedWorker([weakSelf = std::move(weakSelf), callback = std::move(callback)] {
     const kx::platform::CComInit com(COINIT_APARTMENTTHREADED);
     int nResult = kToggleFetchFailed;
     if (const std::shared_ptr<ToggleService> self = weakSelf.lock()) nResult = self->fetchToggleFromServer();

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kDefaultChromium[] = "/usr/bin/chromium";
 constexpr wchar_t kVisibleSwitch[] = L"KX_BROWSER_VISIBLE";
+constexpr wchar_t kHostMapVariable[] = L"KX_BROWSER_HOST_MAP";
 constexpr wchar_t kPortFile[] = L"DevToolsActivePort";
 constexpr char kBrowserPathPrefix[] = "/devtools/browser/";
 constexpr DWORD kStartTimeoutMs = 30000;
@@ -89,14 +90,66 @@ std::wstring PathOfWebSocketUrl(const std::string& url) {
 
 }  // namespace
 
+namespace {
+
+bool IsHostName(const std::string& text) {
+  return !text.empty() && text.size() <= 253 &&
+         text.find_first_not_of(
+             "abcdefghijklmnopqrstuvwxyz"
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") == std::string::npos;
+}
+
+bool IsLoopbackTarget(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon + 1 == text.size() || text.size() - colon > 6) return false;
+  if (text.find_first_not_of("0123456789", colon + 1) != std::string::npos) return false;
+  if (std::stoul(text.substr(colon + 1)) > 65535) return false;
+  const std::string address = text.substr(0, colon);
+  if (address == "localhost") return true;
+  if (address.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : address) {
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
+  }
+  return dots == 3 && address.find("..") == std::string::npos && address.back() != '.';
+}
+
+}  // namespace
+
+std::vector<CHostMapping> ParseHostMap(const std::string& text) {
+  std::vector<CHostMapping> mappings;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    const size_t equals = entry.find('=');
+    if (equals != std::string::npos) {
+      CHostMapping mapping{entry.substr(0, equals), entry.substr(equals + 1)};
+      if (IsHostName(mapping.name) && IsLoopbackTarget(mapping.target))
+        mappings.push_back(std::move(mapping));
+    }
+    start = end + 1;
+  }
+  return mappings;
+}
+
 std::wstring ChromiumArguments(const std::string& unixDataFolder, const std::string& spkiHash, bool asRoot,
-                               bool visible) {
+                               bool visible, const std::vector<CHostMapping>& hostMap) {
+  // The first rule that matches a name wins: the mapped names, then nothing but loopback.
+  std::string resolverRules;
+  for (const CHostMapping& mapping : hostMap)
+    resolverRules += "MAP " + mapping.name + " " + mapping.target + ", ";
+  resolverRules += "MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE 127.0.0.2";
   std::vector<std::string> flags = {
       "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--user-data-dir=" + unixDataFolder,
       "--remote-debugging-port=0",
       // Nothing but loopback resolves, so that no page of a test reaches the network.
-      "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE 127.0.0.2",
+      "--host-resolver-rules=" + resolverRules,
       // Frames stay in the page's own session, as in a browser control's one process.
       "--disable-features=IsolateOrigins,site-per-process", "--disable-site-isolation-trials"};
   if (!visible) flags.insert(flags.begin(), "--headless");
@@ -136,10 +189,11 @@ bool CChromium::Start() {
 
   std::wstring chromium = EnvironmentValue(L"KX_CHROMIUM");
   if (chromium.empty()) chromium = Utf8ToWide(kDefaultChromium);
-  std::wstring command = L"/bin/sh -c " + QuoteArgument(Utf8ToWide(kWatchdog)) + L" kx-chromium-watchdog " +
-                         QuoteArgument(Utf8ToWide(unixFolder)) + L" " + QuoteArgument(chromium) +
-                         ChromiumArguments(unixFolder, TestKeySpkiHash(), RunsAsRoot(),
-                                           EnvironmentValue(kVisibleSwitch) == L"1");
+  std::wstring command =
+      L"/bin/sh -c " + QuoteArgument(Utf8ToWide(kWatchdog)) + L" kx-chromium-watchdog " +
+      QuoteArgument(Utf8ToWide(unixFolder)) + L" " + QuoteArgument(chromium) +
+      ChromiumArguments(unixFolder, TestKeySpkiHash(), RunsAsRoot(), EnvironmentValue(kVisibleSwitch) == L"1",
+                        ParseHostMap(WideToUtf8(EnvironmentValue(kHostMapVariable))));
   STARTUPINFOW startup{sizeof(startup)};
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,

@@ -22,6 +22,8 @@ const USAGE = `Usage: node server.js --cert FILE --key FILE [options]
   --untrusted-key F    its key
   --untrusted-port N   the port of that copy (default ${DEFAULTS.untrustedPort})
   --client-id ID       the OAuth client id that the login pages accept
+  --login-host NAME    a public name of the site for the outside-account login, which browsers
+                       map onto the site's port (the module's identity-provider login host)
   --parent PID         end when that process has ended
 
 Prints one line "ready site=URL idp=URL [untrusted=URL]" when it listens.`;
@@ -54,6 +56,7 @@ function parseOptions(argv) {
       'untrusted-cert': {type: 'string'},
       'untrusted-key': {type: 'string'},
       'client-id': {type: 'string'},
+      'login-host': {type: 'string'},
       parent: {type: 'string'},
       help: {type: 'boolean'},
     },
@@ -70,6 +73,7 @@ function parseOptions(argv) {
     cert: readPem(values.cert, '--cert'),
     key: readPem(values.key, '--key'),
     clientId: values['client-id'] || DEFAULTS.clientId,
+    loginHost: values['login-host'] || null,
     untrusted: null,
     parentPid: null,
   };
@@ -80,6 +84,9 @@ function parseOptions(argv) {
       cert: readPem(values['untrusted-cert'], '--untrusted-cert'),
       key: readPem(values['untrusted-key'], '--untrusted-key'),
     };
+  }
+  if (options.loginHost !== null && !/^[A-Za-z0-9.-]+(:\d+)?$/.test(options.loginHost)) {
+    throw new Error(`--login-host must be a host name with an optional port, not "${options.loginHost}"`);
   }
   if (values.parent !== undefined) {
     if (!/^[1-9]\d*$/.test(values.parent)) {

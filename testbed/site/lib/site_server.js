@@ -41,6 +41,8 @@ function newState(options) {
     log: new RequestLog(),
     book: new ScriptBook(),
     profiles: new SiteProfiles(),
+    // Outside providers' settings by name: { autoSignIn }.
+    providers: new Map(),
     credentials: new CredentialIssuer(),
     siteSessions: new ExpiringStore(SESSION_LIFETIME_MS),
     idpSessions: new ExpiringStore(SESSION_LIFETIME_MS),

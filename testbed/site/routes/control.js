@@ -12,6 +12,8 @@
 //   DELETE /_kx/requests               forget the requests received
 //   GET    /_kx/sites/NAME             the site's profile (lib/site_profiles.js)
 //   PUT    /_kx/sites/NAME             change some of its values -> the profile
+//   GET    /_kx/providers/NAME         an outside provider's settings (Google, Office365, Facebook)
+//   PUT    /_kx/providers/NAME         {"autoSignIn": USER or ""}: its form signs USER in by itself
 //   POST   /_kx/reset                  scripts, requests, profiles, sessions and sign-ins back to the start
 
 const {RouteTable} = require('../lib/route_table');
@@ -19,6 +21,8 @@ const {jsonReply} = require('../lib/reply');
 const {jsonOf} = require('../lib/request_body');
 const {ScriptError} = require('../lib/script_book');
 const {ProfileError, isSiteName} = require('../lib/site_profiles');
+const {findUser} = require('../lib/users');
+const {PROVIDERS} = require('./third_party');
 
 const CONTROL_PREFIX = '/_kx/';
 
@@ -69,10 +73,32 @@ async function changeProfile(request, site) {
                 badRequest('not a site name');
 }
 
+function providerSettings(site, name) { return {autoSignIn: '', ...site.providers.get(name)}; }
+
+async function getProvider(request, site) {
+  const name = request.params.name;
+  return PROVIDERS.has(name) ? jsonReply(200, providerSettings(site, name)) : badRequest('not a provider');
+}
+
+async function changeProvider(request, site) {
+  const name = request.params.name;
+  if (!PROVIDERS.has(name)) return badRequest('not a provider');
+  const changes = jsonOf(request.body);
+  const user = changes?.autoSignIn;
+  if (typeof changes !== 'object' || changes === null || Object.keys(changes).some((k) => k !== 'autoSignIn') ||
+      typeof user !== 'string' || (user !== '' && !findUser(user))) {
+    return badRequest('a provider takes {"autoSignIn": a test user or ""}');
+  }
+  site.providers.set(name, {autoSignIn: user});
+  return jsonReply(200, providerSettings(site, name));
+}
+
 async function reset(request, site) {
   const stores =
       [site.siteSessions, site.idpSessions, site.relays, site.idpPending, site.issuedResponses, site.codes];
-  for (const part of [site.book, site.log, site.profiles, site.credentials, ...stores]) part.clear();
+  for (const part of [site.book, site.log, site.profiles, site.providers, site.credentials, ...stores]) {
+    part.clear();
+  }
   return ok();
 }
 
@@ -86,6 +112,8 @@ const CONTROLS = [
   ['DELETE', '/_kx/requests', forgetRequests],
   ['GET', '/_kx/sites/:name', getProfile],
   ['PUT', '/_kx/sites/:name', changeProfile],
+  ['GET', '/_kx/providers/:name', getProvider],
+  ['PUT', '/_kx/providers/:name', changeProvider],
   ['POST', '/_kx/reset', reset],
 ];
 

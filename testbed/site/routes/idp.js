@@ -10,7 +10,7 @@ const {sessionCookie} = require('../lib/cookies');
 const {errorPage, redirect, htmlReply} = require('../lib/reply');
 const {escapeHtml, page, hiddenInputs} = require('../lib/html');
 const {PATHS: SITE_PATHS} = require('./site_login');
-const {PROVIDERS, SITE_CLIENT_ID} = require('./third_party');
+const {PROVIDERS, SITE_CLIENT_ID, isCallbackUrl} = require('./third_party');
 
 const SESSION_COOKIE = 'kx_idp_session';
 const PATHS = Object.freeze({
@@ -98,7 +98,7 @@ async function authorize(request, site) {
   const query = request.query;
   const redirectUri = query.get('redirect_uri');
   if (query.get('response_type') !== 'code' || query.get('client_id') !== SITE_CLIENT_ID ||
-      redirectUri !== `${site.origins.site}/thirdparty/callback` || !PROVIDERS.has(query.get('provider')) ||
+      !isCallbackUrl(redirectUri, site) || !PROVIDERS.has(query.get('provider')) ||
       !isState(query.get('state'))) {
     return errorPage(400, 'Bad request', 'The authorization request is not valid.');
   }
@@ -107,8 +107,13 @@ async function authorize(request, site) {
       {kind: 'oauth', provider: query.get('provider'), redirectUri, state: query.get('state')});
 }
 
-// The test user whom the site of a SAML sign-in has the form sign in by itself, if any.
+// The test user whom the form signs in by itself, if any: for SAML the site's profile names one, for
+// an outside-account sign-in the provider's (PUT /_kx/providers/NAME).
 function autoSignInUser(site, pending) {
+  if (pending.kind === 'oauth') {
+    const name = site.providers.get(pending.provider)?.autoSignIn;
+    return name ? findUser(name) : undefined;
+  }
   if (pending.kind !== 'saml') return undefined;
   const siteName = site.relays.get(pending.relayState)?.siteName;
   if (siteName === undefined) return undefined;

@@ -13,7 +13,19 @@ const OAUTH_TOKEN_TYPE = 'OAuth';
 // How the site presents itself to the provider.
 const SITE_CLIENT_ID = 'morvane-site';
 
-function callbackUrl(site) { return site.origins.site + PATHS.callback; }
+// The callback on the origin that the browser used: the site's own, or its public login name
+// (--login-host), which a browser of the testbed maps onto the site's port.
+function callbackUrl(request, site) {
+  const loginHost = site.options.loginHost;
+  const origin = loginHost && request.req.headers.host === loginHost ? `https://${loginHost}` : site.origins.site;
+  return origin + PATHS.callback;
+}
+
+// The callbacks that the provider may send a browser back to.
+function isCallbackUrl(url, site) {
+  const loginHost = site.options.loginHost;
+  return url === site.origins.site + PATHS.callback || (!!loginHost && url === `https://${loginHost}${PATHS.callback}`);
+}
 
 async function thirdPartyLogin(request, site) {
   const query = request.query;
@@ -25,13 +37,14 @@ async function thirdPartyLogin(request, site) {
       query.get('tavroTokenType') !== OAUTH_TOKEN_TYPE) {
     return errorPage(400, 'Unknown client', 'This site does not know that client.');
   }
-  const state = site.relays.put({provider, clientId: query.get('tavroClientID')});
+  const redirectUri = callbackUrl(request, site);
+  const state = site.relays.put({provider, clientId: query.get('tavroClientID'), redirectUri});
   const target = new URL(`${site.origins.idp}/idp/authorize`);
   target.search = new URLSearchParams({
                     response_type: 'code',
                     provider,
                     client_id: SITE_CLIENT_ID,
-                    redirect_uri: callbackUrl(site),
+                    redirect_uri: redirectUri,
                     state,
                   }).toString();
   return redirect(target.href);
@@ -42,7 +55,7 @@ async function thirdPartyCallback(request, site) {
   const relay = site.relays.take(state);
   if (!relay) return errorPage(400, 'Sign-in expired', 'This sign-in is not known or has expired.');
   const grant = site.codes.take(request.query.get('code'));
-  if (!grant || grant.state !== state || grant.redirectUri !== callbackUrl(site) ||
+  if (!grant || grant.state !== state || grant.redirectUri !== relay.redirectUri ||
       grant.provider !== relay.provider) {
     return errorPage(403, 'Sign-in refused', 'The provider did not grant this sign-in.');
   }
@@ -59,6 +72,7 @@ function addThirdPartyRoutes(table) {
 
 module.exports = {
   addThirdPartyRoutes,
+  isCallbackUrl,
   PROVIDERS,
   SITE_CLIENT_ID
 };

@@ -40,10 +40,12 @@ function testCerts() {
   return certs;
 }
 
-// A site on free ports, closed when the test (or suite) t ends. Resolves to { origins, site }.
-async function startTestSite(t) {
+// A site on free ports, closed when the test (or suite) t ends; extra: further startSite options.
+// Resolves to { origins, site }.
+async function startTestSite(t, extra = {}) {
   const c = testCerts();
   const running = await startSite({
+    ...extra,
     port: 0,
     idpPort: 0,
     cert: c.cert,
@@ -74,6 +76,8 @@ function request(url, options = {}) {
           method: options.method || (body ? 'POST' : 'GET'),
           headers,
           ca: options.ca ?? testCerts().cert,
+          // A Host header of another name must not change which name the certificate is checked for.
+          servername: target.hostname,
           agent: false
         },
         (res) => {

@@ -78,3 +78,34 @@ test('a code works once and only with the sign-in it was given for', async (t) =
   elsewhere.searchParams.set('redirect_uri', 'https://127.0.0.2:1/thirdparty/callback');
   assert.equal((await request(elsewhere.href)).status, 400, 'the provider redirects only to the site');
 });
+
+test('under its public login name the site sends the provider back to that name', async (t) => {
+  const loginHost = 'login.example.test';
+  const {origins} = await startTestSite(t, {loginHost});
+  const viaName = await request(thirdPartyUrl(origins, 'Google'), {headers: {Host: loginHost}});
+  assert.equal(viaName.status, 302);
+  const authorize = new URL(viaName.headers.location);
+  assert.equal(authorize.searchParams.get('redirect_uri'), `https://${loginHost}/thirdparty/callback`);
+  assert.equal((await request(authorize.href)).status, 302, 'the provider accepts the public callback');
+
+  const direct = await request(thirdPartyUrl(origins, 'Google'));
+  assert.equal(
+      new URL(direct.headers.location).searchParams.get('redirect_uri'), `${origins.site}/thirdparty/callback`);
+  const other = new URL(authorize.href);
+  other.searchParams.set('redirect_uri', 'https://other.example.test/thirdparty/callback');
+  assert.equal((await request(other.href)).status, 400, 'no other name is accepted');
+});
+
+test('a provider scripted to sign a user in fills in and submits its form', async (t) => {
+  const {origins} = await startTestSite(t);
+  const put = (json) => request(`${origins.site}/_kx/providers/Office365`, {method: 'PUT', json});
+  assert.equal((await put({autoSignIn: 'nobody'})).status, 400);
+  assert.equal((await put({autoSignIn: 'bob', more: 1})).status, 400);
+  assert.equal((await put({autoSignIn: 'bob'})).status, 200);
+  const browser = new Browser();
+  const form = await browser.open(thirdPartyUrl(origins, 'Office365'));
+  assert.match(form.body, /onload="document\.forms\[0\]\.submit\(\)"/);
+  assert.match(form.body, /name="user" value="bob"/);
+  const other = await new Browser().open(thirdPartyUrl(origins, 'Google'));
+  assert.doesNotMatch(other.body, /onload=/, 'only that provider signs in by itself');
+});

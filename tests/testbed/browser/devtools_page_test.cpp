@@ -243,6 +243,21 @@ TEST(ChromiumTest, ArgumentsTrustOnlyTheTestKeyAndResolveOnlyLoopback) {
   EXPECT_EQ(plain.find(L"spki"), std::wstring::npos);
 }
 
+TEST(ChromiumTest, HostMapAddsLoopbackNamesBeforeTheCatchAll) {
+  const std::vector<CHostMapping> map = ParseHostMap(
+      "login.example.test=127.0.0.1:8443,b.test=localhost:1,,bad name=127.0.0.1:1,"
+      "far.test=192.0.2.1:443,port.test=127.0.0.1:99999,noport.test=127.0.0.1,c.test=127.0.0.1.5:1");
+  EXPECT_EQ(map,
+            (std::vector<CHostMapping>{{"login.example.test", "127.0.0.1:8443"}, {"b.test", "localhost:1"}}));
+  EXPECT_TRUE(ParseHostMap("").empty());
+  std::wstring line = ChromiumArguments("/tmp/p", "", false, false, map);
+  EXPECT_NE(
+      line.find(L"\"--host-resolver-rules=MAP login.example.test 127.0.0.1:8443, MAP b.test localhost:1, "
+                L"MAP * ~NOTFOUND, EXCLUDE localhost,"),
+      std::wstring::npos)
+      << line;
+}
+
 // Keys made with openssl; the hashes are what `openssl pkey -pubout -outform DER | openssl dgst
 // -sha256 -binary | base64` gives for them.
 TEST(SpkiHashTest, MatchesOpenSslForRsaAndEcKeys) {

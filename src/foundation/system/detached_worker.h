@@ -5,9 +5,9 @@
 
 #include <functional>
 
-namespace kx::siteapi {
+namespace kx::system {
 
 // Throws std::system_error when no thread can be started; the work is then not run.
 void StartDetachedWorker(std::function<void()> fnWork);
 
-}  // namespace kx::siteapi
+}  // namespace kx::system

@@ -1,4 +1,4 @@
-#include "siteapi/config/detached_worker.h"
+#include "foundation/system/detached_worker.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include "foundation/trace/trace.h"
 #include "platform/unique_resource.h"
 
-namespace kx::siteapi {
+namespace kx::system {
 
 namespace {
 
@@ -51,4 +51,4 @@ void StartDetachedWorker(std::function<void()> fnWork) {
   module.Release();
 }
 
-}  // namespace kx::siteapi
+}  // namespace kx::system

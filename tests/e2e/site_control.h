@@ -1,0 +1,29 @@
+// The test site's control interface (its JSON requests under /_kx/ on KX_SITE_URL), over WinHTTP
+// with the certificate checked as the prefix trusts it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace kx::test {
+
+// Sends METHOD PATH with a JSON body; the HTTP status, or 0 when no reply came.
+DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::string& json);
+
+// Has the outside provider NAME (Google, Office365, Facebook) sign USER in by itself ("" for none)
+// while it lives.
+class CProviderSignIn {
+ public:
+  CProviderSignIn(std::wstring provider, const std::string& user);
+  ~CProviderSignIn();
+  CProviderSignIn(const CProviderSignIn&) = delete;
+  CProviderSignIn& operator=(const CProviderSignIn&) = delete;
+  bool Set() const { return m_set; }
+
+ private:
+  std::wstring m_provider;
+  bool m_set = false;
+};
+
+}  // namespace kx::test
