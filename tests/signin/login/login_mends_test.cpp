@@ -359,6 +359,33 @@ TEST_P(TicketBookkeeping, AnEarlierSaveTimeDoesNotOutliveTheValuesItBelongsTo) {
   EXPECT_STREQ(login.m_strSaveTime.GetString(), c.expectedSaveTime);
 }
 
+TEST_F(LoginMends, ATicketThatCouldNotBeStoredLeavesTheSaveTimeAndCountAsTheyWere) {
+  ASSERT_TRUE(SetRegDWORD(HKEY_CURRENT_USER, kLogonKey, L"TICKETCOUNT", 7));
+  ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kLogonKey, L"SaveTime", L"1700000000"));
+  CTestLoginDlg login(PageForTheUser);
+  // Neither protected form can be made while the key stays writable: an empty text has no
+  // protected form, and no sibling module stands beside this program.
+  login.m_strTicketXML = L"";
+  login.m_dwTicketCount = 1;
+  login.SaveTicketXMLToReg();
+  CStringEx saveTime;
+  EXPECT_TRUE(GetRegString(HKEY_CURRENT_USER, kLogonKey, L"SaveTime", saveTime));
+  EXPECT_STREQ(saveTime.GetString(), L"1700000000");
+  DWORD count = 0;
+  EXPECT_TRUE(GetRegDWORD(HKEY_CURRENT_USER, kLogonKey, L"TICKETCOUNT", &count));
+  EXPECT_EQ(count, 7u);
+
+  // A ticket that is stored renews both.
+  login.m_strTicketXML = L"<SSO_KX><ticket>T</ticket><timetolive>3600</timetolive></SSO_KX>";
+  login.SaveTicketXMLToReg();
+  CStringEx stored;
+  EXPECT_TRUE(getSSOTicket(stored));
+  EXPECT_TRUE(GetRegString(HKEY_CURRENT_USER, kLogonKey, L"SaveTime", saveTime));
+  EXPECT_STRNE(saveTime.GetString(), L"1700000000");
+  EXPECT_TRUE(GetRegDWORD(HKEY_CURRENT_USER, kLogonKey, L"TICKETCOUNT", &count));
+  EXPECT_EQ(count, 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stored, TicketBookkeeping,
                          ::testing::Values(BookkeepingCase{"All", true, true, true, L"1700000000"},
                                            BookkeepingCase{"NoTicketCount", true, false, true, L""},
