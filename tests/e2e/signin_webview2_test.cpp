@@ -108,6 +108,21 @@ TEST_F(SignInWebView2, FailedPagesAreShownToTheUserAndClosingThemCancels) {
   EXPECT_FALSE(m_trace.Contains(kBrowserControlDialog));
 }
 
+TEST_F(SignInWebView2, CancelEndsTheLoginAndClosesItsWindow) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  // The site's own form waits for the user.
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(FreshSiteName(L"form")).c_str(), TRUE,
+                                FALSE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return host.VisibleDialog() != nullptr; }));
+  ASSERT_TRUE(host.ticketSink.tickets.empty());
+  EXPECT_TRUE(host.Cancel(&host.ticketSink, KXSSO_REQUEST_TICKET));
+  ASSERT_EQ(host.ticketSink.tickets.size(), 1u) << "the callback comes before KXSSOCancel returns";
+  EXPECT_EQ(host.ticketSink.tickets[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+  EXPECT_TRUE(host.PumpUntil([&] { return host.VisibleDialog() == nullptr; }, 5000));
+  EXPECT_TRUE(m_trace.Contains(kWebView2Dialog));
+}
+
 // A loader beside the module that reports no installed runtime, for the lifetime of the object.
 class CMissingRuntime {
  public:
