@@ -16,6 +16,25 @@
 //   autoSignIn   '', or a test user whom the identity provider's form signs in by itself: the
 //                form comes filled with that user's name and password and submits itself once
 //                loaded, so that a scripted run passes through the real form
+//
+// The site's queries and its OAuth endpoints (routes/url_api.js, xml_service.js, oauth.js):
+//   supportSso     the "supportsso" value of the single-sign-on support query (1: supported)
+//   siteType       the site type of the XML site-type query (1 identity service, 2 single sign-on,
+//                  3 neither)
+//   supportOAuth   the feature configuration says that desktop OAuth is supported
+//   tokensExpired  every access token counts as expired when it comes to this site, whatever its
+//                  lifetime: each request with one gets the expired-token reply
+//   rotateRefreshTokens
+//                  a refresh-token grant hands out a new refresh token and spends the old one;
+//                  false: its reply has no "refresh_token" and the old one keeps working
+//   grantDelayMs   a grant waits this long before the site works it; a client that goes away
+//                  meanwhile has its grant dropped, unworked
+//   grantReplyDelayMs
+//                  the site works a grant at once and holds its reply back this long (a client
+//                  that goes away meanwhile never learns its new tokens)
+//   refreshError, passwordError, swapError
+//                  '', or the error text with which every refresh-token grant, password grant or
+//                  session-ticket swap of the site fails
 
 const {findUser} = require('./users');
 
@@ -30,6 +49,16 @@ const DEFAULT_PROFILE = Object.freeze({
   timetolive: 3600,
   expiresIn: 3600,
   autoSignIn: '',
+  supportSso: 1,
+  siteType: 2,
+  supportOAuth: true,
+  tokensExpired: false,
+  rotateRefreshTokens: true,
+  grantDelayMs: 0,
+  grantReplyDelayMs: 0,
+  refreshError: '',
+  passwordError: '',
+  swapError: '',
 });
 
 const BUILT_IN = Object.freeze({
@@ -41,11 +70,15 @@ const BUILT_IN = Object.freeze({
   bigtoken: {login: 'none', tokenLength: 6000},
   forged: {login: 'none', forged: true},
   scripted: {autoSignIn: 'alice'},
+  nonsso: {supportSso: 0, siteType: 3},
+  zj: {siteType: 1},
 });
 
 const SITE_NAME = /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/;
 const LOGINS = new Set(['idp', 'form', 'none']);
 const MAX_TOKEN_LENGTH = 100000;
+const MAX_GRANT_DELAY_MS = 10 * 60 * 1000;
+const OAUTH_ERROR = /^[a-z_]{1,64}$/;
 
 class ProfileError extends Error {}
 
@@ -75,7 +108,18 @@ function validate(changes) {
   if (changes.autoSignIn !== undefined && changes.autoSignIn !== '' && !findUser(changes.autoSignIn)) {
     throw new ProfileError(`"autoSignIn" names no test user: "${changes.autoSignIn}"`);
   }
-  for (const key of ['timetolive', 'expiresIn']) {
+  for (const key of ['grantDelayMs', 'grantReplyDelayMs']) {
+    if (changes[key] !== undefined &&
+        !(Number.isInteger(changes[key]) && changes[key] >= 0 && changes[key] <= MAX_GRANT_DELAY_MS)) {
+      throw new ProfileError(`"${key}" must be a whole number of milliseconds up to ${MAX_GRANT_DELAY_MS}`);
+    }
+  }
+  for (const key of ['refreshError', 'passwordError', 'swapError']) {
+    if (changes[key] !== undefined && changes[key] !== '' && !OAUTH_ERROR.test(changes[key])) {
+      throw new ProfileError(`"${key}" must be '' or an OAuth error text such as "invalid_grant"`);
+    }
+  }
+  for (const key of ['timetolive', 'expiresIn', 'supportSso', 'siteType']) {
     if (changes[key] !== undefined && !Number.isInteger(changes[key])) {
       throw new ProfileError(`"${key}" must be a whole number`);
     }

@@ -29,6 +29,10 @@ function siteRoutes() {
   addSiteLoginRoutes(table);
   addThirdPartyRoutes(table);
   addForgedRoutes(table);
+  require('../routes/http_probe').addHttpProbeRoutes(table);
+  require('../routes/url_api').addUrlApiRoutes(table);
+  require('../routes/xml_service').addXmlServiceRoutes(table);
+  require('../routes/oauth').addOAuthRoutes(table);
   return table;
 }
 
@@ -52,6 +56,8 @@ function newState(options) {
     idpPending: new ExpiringStore(SIGN_IN_LIFETIME_MS),
     issuedResponses: new ExpiringStore(ASSERTION_LIFETIME_MS),
     codes: new ExpiringStore(CODE_LIFETIME_MS),
+    // The OAuth endpoints' grants per site and the refresh tokens they spent.
+    grants: new (require('./grant_ledger').GrantLedger)(),
   };
 }
 

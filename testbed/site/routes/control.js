@@ -15,6 +15,8 @@
 //   GET    /_kx/providers/NAME         an outside provider's settings (Google, Office365, Facebook)
 //   PUT    /_kx/providers/NAME         {"autoSignIn": USER or ""}: its form signs USER in by itself
 //   POST   /_kx/reset                  scripts, requests, profiles, sessions and sign-ins back to the start
+//   and the controls of the OAuth endpoints (routes/oauth_control.js): tokens, tickets,
+//   expire-tokens and grants under /_kx/sites/NAME/
 
 const {RouteTable} = require('../lib/route_table');
 const {jsonReply} = require('../lib/reply');
@@ -99,6 +101,7 @@ async function reset(request, site) {
   for (const part of [site.book, site.log, site.profiles, site.providers, site.credentials, ...stores]) {
     part.clear();
   }
+  site.grants.clear();
   return ok();
 }
 
@@ -115,6 +118,7 @@ const CONTROLS = [
   ['GET', '/_kx/providers/:name', getProvider],
   ['PUT', '/_kx/providers/:name', changeProvider],
   ['POST', '/_kx/reset', reset],
+  ...require('./oauth_control').OAUTH_CONTROLS,
 ];
 
 const controlTable = new RouteTable();

@@ -12,6 +12,7 @@ const {sessionCookie} = require('../lib/cookies');
 const {errorPage, redirect, htmlReply} = require('../lib/reply');
 const {escapeHtml, page, hiddenInputs} = require('../lib/html');
 const {finalPage} = require('./final_pages');
+const {supportQuery, isSupportQuery} = require('./url_api');
 
 const SESSION_COOKIE = 'kx_site_session';
 const PATHS = Object.freeze({
@@ -70,6 +71,8 @@ function loginEntry(kind) {
     if (kind === 'zj' && query.get('cmd') !== ZJ_LOGIN_COMMAND) {
       return errorPage(400, 'Bad request', 'The identity service knows no such command.');
     }
+    // The same page answers the URL interface's single-sign-on support query.
+    if (kind === 'federated' && isSupportQuery(query)) return supportQuery(request, site);
     const siteName = query.get('siteurl');
     if (!isSiteName(siteName)) return errorPage(400, 'Bad request', 'The request names no site.');
     request.entry.site = siteName;
