@@ -7,6 +7,8 @@ namespace kx::xml {
 
 // Writes the line exactly as given, in one call.
 void WriteDomDiagnostic(const char* line) noexcept;
+// A line that carries a text of the document.
+void WriteDomDiagnostic(const wchar_t* line) noexcept;
 
 // Lines that only the reply edition writes.
 template <DomEdition E>

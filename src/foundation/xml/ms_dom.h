@@ -24,9 +24,15 @@
 #pragma once
 
 #include "foundation/xml/ms_dom_attributes.h"
+#include "foundation/xml/ms_dom_copy.h"
+#include "foundation/xml/ms_dom_create.h"
 #include "foundation/xml/ms_dom_document.h"
 #include "foundation/xml/ms_dom_edition.h"
+#include "foundation/xml/ms_dom_meeting_list.h"
+#include "foundation/xml/ms_dom_remove.h"
 #include "foundation/xml/ms_dom_select.h"
+#include "foundation/xml/ms_dom_set.h"
+#include "foundation/xml/ms_dom_sort.h"
 #include "foundation/xml/ms_dom_values.h"
 
 namespace kx::xml {
@@ -35,7 +41,13 @@ template <DomEdition E>
 class CMSDomT : public CMSDomDocumentOps<E>,
                 public CMSDomSelectOps<E>,
                 public CMSDomValueOps<E>,
-                public CMSDomAttributeOps<E> {
+                public CMSDomAttributeOps<E>,
+                public CMSDomCreateOps<E>,
+                public CMSDomCopyOps<E>,
+                public CMSDomRemoveOps<E>,
+                public CMSDomSetOps<E>,
+                public CMSDomSortOps<E>,
+                public CMSDomMeetingListOps<E> {
  public:
   // The class has no state and is never instantiated; the destructor is virtual so that an
   // instance could still be destroyed through a base pointer.

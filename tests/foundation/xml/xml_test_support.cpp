@@ -13,7 +13,17 @@ std::wstring NameOf(IUnknown* node) {
 std::wstring XmlOf(IUnknown* node) {
   kx::platform::CComBSTR xml;
   if (FAILED(CMSDom::GetXML(node, xml.Put())) || !xml.Get()) return L"";
-  return std::wstring(xml.Get(), xml.Length());
+  std::wstring text(xml.Get(), xml.Length());
+  std::wstring compact;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, L"\r\n") == 0) {
+      i += 1;
+      while (i + 1 < text.size() && text[i + 1] == L'\t') ++i;
+      continue;
+    }
+    compact.push_back(text[i]);
+  }
+  return compact;
 }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {

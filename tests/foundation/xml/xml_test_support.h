@@ -35,7 +35,8 @@ Microsoft::WRL::ComPtr<IUnknown> Select(IUnknown* node, const wchar_t* path) {
 
 // The qualified name of a node, or "" when it has none.
 std::wstring NameOf(IUnknown* node);
-// The node serialised, or "".
+// The node serialised, or "". Some parsers indent element-only content; the line breaks and tabs
+// they add are left out, so that one expectation holds for all.
 std::wstring XmlOf(IUnknown* node);
 
 // Writes bytes to a file; false when it cannot.
