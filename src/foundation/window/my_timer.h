@@ -16,7 +16,6 @@
 template <class T>
 class CMyTimer {
  public:
-  CMyTimer(const CMyTimer&) = delete;
   CMyTimer& operator=(const CMyTimer&) = delete;
 
   // Destroys the window with its timers; pending ticks are removed first and never reach
@@ -37,10 +36,13 @@ class CMyTimer {
   HWND GetTimerWindow() const noexcept { return m_wndTimer.GetHwnd(); }
 
  protected:
-  explicit CMyTimer(T* owner) noexcept : m_pOwner(owner) {}
-
   T* m_pOwner;  // the object that derives from this part
 
  private:
+  // Only T makes its own timer part.
+  friend T;
+  explicit CMyTimer(T* owner) noexcept : m_pOwner(owner) {}
+  CMyTimer(const CMyTimer&) = delete;
+
   CMyTimerWnd<CMyTimer<T>> m_wndTimer;
 };

@@ -117,6 +117,7 @@ void CMSDomMeetingListOps<E>::RemoveListMeetingError(IUnknown* doc)
     }
   } catch (const std::bad_alloc&) {
     // The reply stays as far as it was changed; its reader sees what the site sent.
+    WriteDomDiagnostic("Out of memory. RemoveListMeetingError");
   }
 }
 
@@ -180,6 +181,7 @@ void CMSDomMeetingListOps<E>::CombineListMeetingSummary(IUnknown* doc)
     }();
   } catch (const std::bad_alloc&) {
     // Whatever was merged stays; the total below still counts what the document holds.
+    WriteDomDiagnostic("Out of memory. Cannogt Combine List Meeting Summary");
   }
   UpdateSNMeetingCount(doc);
 }
@@ -205,6 +207,7 @@ BOOL CMSDomMeetingListOps<E>::IsMeetingExists(IUnknown* body, const wchar_t* con
       if (id.GetLength() != 0 && id.CompareNoCase(confID) == 0) return TRUE;
     }
   } catch (const std::bad_alloc&) {
+    WriteDomDiagnostic("Out of memory. CMSDom::IsMeetingExists");
   }
   return FALSE;
 }
