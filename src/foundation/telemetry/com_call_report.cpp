@@ -1,0 +1,59 @@
+#include "foundation/telemetry/com_call_report.h"
+
+#include <cwchar>
+
+#include "foundation/trace/trace.h"
+
+namespace kx::telemetry {
+
+void TraceCreateFailure(HRESULT hr) noexcept {
+  KX_TRACE_ERROR("CreateInstance fail", KX_NAMED("hr", kx::trace::Hex(static_cast<unsigned long>(hr))));
+}
+
+void TraceAdviseFailure(const char* message, HRESULT hr) noexcept {
+  KX_TRACE_ERROR(message, KX_NAMED("hr", kx::trace::Hex(static_cast<unsigned long>(hr))));
+}
+
+std::wstring ComErrorMessage(HRESULT hr) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer),
+      0, nullptr);
+  std::wstring text;
+  if (length && buffer) text.assign(buffer, length);
+  if (buffer) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
+  if (text.empty()) {
+    wchar_t unknown[32];
+    std::swprintf(unknown, std::size(unknown), L"Unknown error 0x%08X", static_cast<unsigned int>(hr));
+    text = unknown;
+  }
+  return text;
+}
+
+void ReportComError(const char* method, HRESULT hr) noexcept {
+  try {
+    const std::wstring message = ComErrorMessage(hr);
+    KX_TRACE_ERROR("Exception", KX_NAMED("errorID", kx::trace::Hex(static_cast<unsigned long>(hr))),
+                   KX_NAMED("method", method), KX_NAMED("message", message));
+    if (IsKXDebugMode()) ::MessageBoxW(nullptr, message.c_str(), L"kxSrv exception", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    KX_TRACE_ERROR("Exception", KX_NAMED("method", method));
+  }
+}
+
+void TraceRecreateResult(HRESULT hr) noexcept {
+  if (FAILED(hr)) {
+    KX_TRACE_ERROR("ReCreateInstance Fail", KX_NAMED("hr", kx::trace::Hex(static_cast<unsigned long>(hr))));
+  } else {
+    KX_TRACE_ERROR("ReCreateInstance Success, kxSrv Recover success");
+  }
+}
+
+void TraceOtherException(const char* method) noexcept {
+  KX_TRACE_ERROR("Exception:", KX_NAMED("method", method));
+}
+
+}  // namespace kx::telemetry
