@@ -34,7 +34,7 @@ DWORD WINAPI WorkerMain(void* pParam) {
 
 }  // namespace
 
-void StartDetachedWorker(std::function<void()> fnWork) {
+kx::platform::CHandle StartDetachedWorkerThread(std::function<void()> fnWork, DWORD* pdwThreadId) {
   HMODULE hModule = nullptr;
   if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerMain),
                             &hModule)) {
@@ -42,13 +42,21 @@ void StartDetachedWorker(std::function<void()> fnWork) {
   }
   kx::platform::CModuleHandle module(hModule);
   auto start = std::make_unique<CWorkerStart>(CWorkerStart{module.Get(), std::move(fnWork)});
-  const kx::platform::CHandle thread(::CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr));
+  DWORD dwThreadId = 0;
+  kx::platform::CHandle thread(::CreateThread(nullptr, 0, WorkerMain, start.get(), 0, &dwThreadId));
   if (!thread) {
     throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "CreateThread");
   }
-  // The worker owns its start block and the module reference now; nobody waits for it.
+  // The worker owns its start block and the module reference now.
   start.release();  // NOLINT(bugprone-unused-return-value): handed to the worker
   module.Release();
+  if (pdwThreadId) *pdwThreadId = dwThreadId;
+  return thread;
+}
+
+void StartDetachedWorker(std::function<void()> fnWork) {
+  // Nobody waits for this worker: its handle is closed at once.
+  StartDetachedWorkerThread(std::move(fnWork));
 }
 
 }  // namespace kx::system

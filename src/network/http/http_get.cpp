@@ -1,0 +1,123 @@
+#include "network/http/http_get.h"
+
+#include <cstring>
+
+#include "foundation/trace/trace.h"
+#include "network/http/cert_module.h"
+
+namespace {
+
+constexpr UINT kReapMessage = WM_APP + 1;
+constexpr wchar_t kReaperClass[] = L"KxHttpGetReaper";
+
+}  // namespace
+
+CHttpGetParam& CHttpGetParam::operator=(void* pParam) {
+  const std::lock_guard<std::mutex> lock(m_lock);
+  m_pParam = pParam;
+  return *this;
+}
+
+CHttpGetParam::operator void*() const {
+  const std::lock_guard<std::mutex> lock(m_lock);
+  return m_pParam;
+}
+
+void CHttpGetParam::Close() {
+  const std::lock_guard<std::mutex> lock(m_lock);
+  m_bClosed = true;
+}
+
+bool CHttpGet::CReaper::Create() {
+  kx::platform::WindowClassSpec windowClass;
+  windowClass.name = kReaperClass;
+  kx::platform::WindowSpec window;
+  window.parent = HWND_MESSAGE;
+  return CreateMessageWindow(windowClass, window);
+}
+
+bool CHttpGet::CReaper::Post() {
+  const HWND hWnd = GetHwnd();
+  return hWnd && ::PostMessageW(hWnd, kReapMessage, 0, 0);
+}
+
+bool CHttpGet::CReaper::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != kReapMessage) return false;
+  result = 0;
+  CHttpGet* pOwner = m_pOwner;
+  if (pOwner->m_bInTick) {
+    // A nested message loop inside the request's own tick (a dialog): the tick posts again.
+    pOwner->m_bReapPending = true;
+    return true;
+  }
+  delete pOwner;  // destroys this window too; the base touches it no more
+  return true;
+}
+
+CHttpGet::CHttpGet(IHttpGetSink* pSink, HWND hParent, const wchar_t* lpszUrl, const wchar_t* lpszProxyUser,
+                   const wchar_t* lpszProxyPassword, const void* pBody, size_t nBodyLength, BOOL bUtf8Reply,
+                   int nContentMode, const wchar_t* lpszExtraHeaders)
+    : CMyTimer<CHttpGet>(this),
+      m_hParent(hParent),
+      m_pSink(pSink),
+      m_hDialogEvent(::CreateEventW(nullptr, TRUE, TRUE, nullptr)),
+      m_bUtf8(bUtf8Reply),
+      m_nContentMode(nContentMode),
+      m_hStopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_bAsync(true),
+      m_reaper(this) {
+  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::CHttpGet1", KX_NAMED("this", static_cast<const void*>(this)));
+  if (lpszExtraHeaders) m_strHeaders = lpszExtraHeaders;
+  if (pBody && nBodyLength) {
+    m_body.resize(nBodyLength);
+    std::memcpy(m_body.data(), pBody, nBodyLength);
+  }
+  Open(lpszUrl, lpszProxyUser, lpszProxyPassword, pBody ? L"POST" : nullptr);
+  m_reaper.Create();
+  SetTimer(kTimerId, kTimerMs);
+  kx::network::cert_module::HookInternetErrDlgProc(TRUE);
+  m_bPause = FALSE;
+}
+
+CHttpGet::CHttpGet()
+    : CMyTimer<CHttpGet>(this),
+      m_nCountdown(0),
+      m_hDialogEvent(::CreateEventW(nullptr, TRUE, TRUE, nullptr)),
+      m_hStopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_reaper(this) {
+  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::CHttpGet2", KX_NAMED("this", static_cast<const void*>(this)));
+  kx::network::cert_module::HookInternetErrDlgProc(TRUE);
+}
+
+CHttpGet::~CHttpGet() {
+  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::~CHttpGet", KX_NAMED("this", static_cast<const void*>(this)));
+  m_hRequest.Reset();
+  m_hConnect.Reset();
+  m_hRoot.Reset();
+  kx::network::cert_module::HookInternetErrDlgProc(FALSE);
+}
+
+void CHttpGet::Release() {
+  m_pParam.Close();
+  Stop();
+  if (m_bAsync && GetTimerWindow()) ::KillTimer(GetTimerWindow(), kTimerId);
+  if (!m_bWorkerStarted) MarkEnded();
+  if (MarkReleased()) OnReleasedAndEnded();
+}
+
+void CHttpGet::SetHttpStatus(DWORD dwStatus) {
+  m_dwStatus = dwStatus;
+  m_telemetry.m_dwHttpStatus = dwStatus;
+}
+
+unsigned CHttpGet::Run() {
+  ThreadProc();
+  return 0;
+}
+
+void CHttpGet::OnReleasedAndEnded() {
+  // Never inside the client's call or a tick: the object's own window hands it to its thread.
+  if (m_bAsync && m_reaper.Post()) return;
+  // The constructing thread is gone, and its windows with it; or the object never had any.
+  delete this;
+}

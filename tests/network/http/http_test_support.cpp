@@ -1,0 +1,191 @@
+#include "http_test_support.h"
+
+#include <wininet.h>
+
+#include <memory>
+
+#include "support/fixtures.h"
+
+namespace kx::test {
+
+namespace {
+
+constexpr wchar_t kTrustedKey[] = L"Software\\Tavro\\Testbed\\kxusredt\\Trusted";
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[1024] = {};
+  const DWORD length = ::GetEnvironmentVariableW(name, value, ARRAYSIZE(value));
+  return length > 0 && length < ARRAYSIZE(value) ? std::wstring(value, length) : std::wstring();
+}
+
+std::wstring TestProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+void SetPresent(const wchar_t* source, const wchar_t* name, bool bPresent) {
+  const std::wstring target = TestProgramFolder() + name;
+  if (bPresent) {
+    ::CopyFileW(source, target.c_str(), FALSE);
+  } else {
+    ::DeleteFileW(target.c_str());
+  }
+}
+
+struct InternetClose {
+  void operator()(HINTERNET h) const { ::InternetCloseHandle(h); }
+};
+using CNet = std::unique_ptr<void, InternetClose>;
+
+// One request to the control interface; the status, 0 on failure.
+DWORD Control(const wchar_t* verb, const std::wstring& path, const std::string& json) {
+  const std::wstring origin = SiteOrigin();
+  URL_COMPONENTSW parts{};
+  wchar_t host[256] = {};
+  parts.dwStructSize = sizeof(parts);
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = ARRAYSIZE(host);
+  if (!::InternetCrackUrlW(origin.c_str(), 0, 0, &parts)) return 0;
+  CNet session(::InternetOpenW(L"kx-tests-http-control", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  CNet connection(session ? ::InternetConnectW(session.get(), host, parts.nPort, nullptr, nullptr,
+                                               INTERNET_SERVICE_HTTP, 0, 0)
+                          : nullptr);
+  CNet request(connection ? ::HttpOpenRequestW(connection.get(), verb, path.c_str(), nullptr, nullptr,
+                                               nullptr, INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD, 0)
+                          : nullptr);
+  if (!request) return 0;
+  const wchar_t headers[] = L"Content-Type: application/json\r\n";
+  if (!::HttpSendRequestW(request.get(), headers, static_cast<DWORD>(wcslen(headers)),
+                          const_cast<char*>(json.data()), static_cast<DWORD>(json.size()))) {
+    return 0;
+  }
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  ::HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
+  char chunk[1024];
+  DWORD read = 0;
+  while (::InternetReadFile(request.get(), chunk, sizeof(chunk), &read) && read > 0) {
+  }
+  return status;
+}
+
+}  // namespace
+
+std::wstring SiteOrigin() { return Environment(L"KX_SITE_URL"); }
+std::wstring UntrustedOrigin() { return Environment(L"KX_UNTRUSTED_SITE_URL"); }
+
+std::wstring WithHost(const std::wstring& origin, const std::wstring& host) {
+  return L"https://" + host + origin.substr(origin.rfind(L':'));
+}
+
+std::wstring ServerOf(const std::wstring& origin) { return origin.substr(origin.find(L"://") + 3); }
+
+bool AddSiteScript(const std::string& json) { return Control(L"POST", L"/_kx/scripts", json) == 201; }
+void ClearSiteScripts() { Control(L"DELETE", L"/_kx/scripts", {}); }
+
+void SetCertModulePresent(bool bPresent) { SetPresent(KX_USREDT_STAND_IN, L"kxusredt64.dll", bPresent); }
+void SetVersionModulePresent(bool bPresent) { SetPresent(KX_QL3RES_STAND_IN, L"kxQL3Res.dll", bPresent); }
+
+void TrustServer(const std::wstring& server, DWORD dwFlags) {
+  ::RegSetKeyValueW(HKEY_CURRENT_USER, kTrustedKey, server.c_str(), REG_DWORD, &dwFlags, sizeof(dwFlags));
+}
+
+void ForgetTrustedServers() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kTrustedKey); }
+
+bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs) {
+  const ULONGLONG end = ::GetTickCount64() + dwTimeoutMs;
+  while (!fnDone()) {
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+bool PumpUntilSignalled(HANDLE handle, DWORD dwTimeoutMs) {
+  const ULONGLONG end = ::GetTickCount64() + dwTimeoutMs;
+  for (;;) {
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return false;
+    const DWORD wait =
+        ::MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) return true;
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+std::string Narrow(const std::wstring& text) {
+  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                          nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr,
+                        nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& text) {
+  const int units = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(units > 0 ? units : 0), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
+  return out;
+}
+
+CRecordingSink::CRecordingSink() : hOpened(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+CRecordingSink::~CRecordingSink() { ::CloseHandle(hOpened); }
+
+void CRecordingSink::DoParse(LPCWSTR lpszReply, void* pParam) {
+  std::lock_guard<std::mutex> guard(lock);
+  parsed.emplace_back(lpszReply ? lpszReply : L"");
+  params.push_back(pParam);
+  parseThread = ::GetCurrentThreadId();
+}
+
+void CRecordingSink::OnOpened(IHttpGet* pRequest, LPCWSTR lpszReply) {
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    opened.emplace_back(lpszReply ? lpszReply : L"");
+    openedThread = ::GetCurrentThreadId();
+    openedAfterParse = !parsed.empty();
+  }
+  ::SetEvent(hOpened);
+  if (fnOnOpened) fnOnOpened(pRequest);
+}
+
+CRequestResult RunRequest(const std::wstring& url, const std::string& body, const wchar_t* extraHeaders,
+                          int nContentMode) {
+  CRecordingSink sink;
+  CRequestResult result;
+  static int s_record = 0;
+  auto* request =
+      new CHttpGet(&sink, nullptr, url.c_str(), nullptr, nullptr, body.empty() ? nullptr : body.data(),
+                   body.size(), TRUE, nContentMode, extraHeaders);
+  request->m_pParam = &s_record;
+  sink.fnOnOpened = [&](IHttpGet* pRequest) {
+    result.dwStatus = pRequest->m_dwStatus;
+    pRequest->Release();
+  };
+  if (!PumpUntilSignalled(sink.hOpened)) {
+    request->Release();
+    return result;
+  }
+  result.reply = sink.opened.front();
+  result.parseCount = sink.ParseCount();
+  if (!sink.parsed.empty()) {
+    result.parsed = sink.parsed.front();
+    result.parsedOnWorker = sink.parseThread != ::GetCurrentThreadId() && sink.params.front() == &s_record;
+  }
+  return result;
+}
+
+}  // namespace kx::test
