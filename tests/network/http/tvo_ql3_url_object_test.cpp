@@ -153,18 +153,18 @@ TEST_F(TvoQL3URLObjectTest, LargeAndSplitRepliesArriveWhole) {
 
 TEST_F(TvoQL3URLObjectTest, ATimedOutWorkerFinishesOnItsOwnObject) {
   ASSERT_TRUE(
-      AddSiteScript(R"({"match":{"path":"/probe/echo","query":{"late":"1"}},"delayMs":2500,"times":1})"));
+      AddSiteScript(R"({"match":{"path":"/probe/echo","query":{"late":"1"}},"delayMs":10000,"times":1})"));
   auto object = std::make_shared<CTvoQL3URLObject>();
   object->put_Timeout(1);
   DWORD dwSeconds = 0;
   object->get_Timeout(&dwSeconds);
   EXPECT_EQ(dwSeconds, 1u);
-  const ULONGLONG start = ::GetTickCount64();
   EXPECT_TRUE(Post(object, m_site + L"/probe/echo?late=1", L"a=b", 0).empty());
-  EXPECT_LT(::GetTickCount64() - start, 2400u) << "the caller did not wait for the late reply";
   HANDLE hWorker = nullptr;
   ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), object->GetThreadHandle(), ::GetCurrentProcess(),
                                 &hWorker, SYNCHRONIZE, FALSE, 0));
+  EXPECT_EQ(::WaitForSingleObject(hWorker, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the caller returned while the worker still waits for the late reply";
   const std::weak_ptr<CTvoQL3URLObject> weak = object;
   object.reset();
   EXPECT_FALSE(weak.expired()) << "the worker holds the object";
