@@ -52,10 +52,15 @@ HANDLE CNetTelemetry::s_hMutexSend = nullptr;
 CNetTelemetry::CPathFilter CNetTelemetry::s_ltPathFitler;
 static CSendMutexOwner g_sendMutexOwner;
 
-CNetTelemetry::CPathFilter::CPathFilter() {
-  KX_TRACE_DETAIL("ZRTvf97624 CPathFilter::CPathFilter", KX_NAMED("this", static_cast<const void*>(this)),
-                  KX_NAMED("s_lRefObjCount", static_cast<long>(s_lRefObjCount)),
-                  KX_NAMED("m_ltPathFitler.size()", static_cast<unsigned __int64>(m_ltPathFitler.size())));
+CNetTelemetry::CPathFilter::CPathFilter() noexcept {
+  // Made while the module's globals are: nothing may escape into the loader.
+  try {
+    KX_TRACE_DETAIL("ZRTvf97624 CPathFilter::CPathFilter", KX_NAMED("this", static_cast<const void*>(this)),
+                    KX_NAMED("s_lRefObjCount", static_cast<long>(s_lRefObjCount)),
+                    KX_NAMED("m_ltPathFitler.size()", static_cast<unsigned __int64>(m_ltPathFitler.size())));
+  } catch (...) {
+    ::OutputDebugStringW(L"ZRTvf97624 CPathFilter::CPathFilter: the trace line was lost\n");
+  }
 }
 
 CNetTelemetry::CPathFilter::~CPathFilter() {

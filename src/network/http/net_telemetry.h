@@ -26,7 +26,7 @@ class CNetTelemetry {
   // The list of known paths, filled once by the first record.
   class CPathFilter {
    public:
-    CPathFilter();
+    CPathFilter() noexcept;
     ~CPathFilter();
     CPathFilter(const CPathFilter&) = delete;
     CPathFilter& operator=(const CPathFilter&) = delete;

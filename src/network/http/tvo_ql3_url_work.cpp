@@ -107,10 +107,7 @@ void CTvoQL3URLObject::Work(CRun& run, CWork& work) {
         run.bDialog = false;
       }
       --nProxyTries;
-      if (dwResult != ERROR_INTERNET_FORCE_RETRY) {
-        nProxyTries = 0;
-        break;
-      }
+      if (dwResult != ERROR_INTERNET_FORCE_RETRY) break;
       if (++nPasses >= kx::network::kMaxRequestPasses) break;
       continue;
     }
