@@ -65,4 +65,11 @@ set(KX_IDP_LOGIN_HOST "idp.tavro.example" CACHE STRING
 set(KX_TRUSTED_LOGIN_HOSTS "" CACHE STRING
     "Further hosts trusted to serve a final login page, separated by semicolons; none by default")
 
+# The site clients: the host of the site's service-schema namespace in every XML envelope, and the
+# global lookup service that answers session lookups by meeting key (https://HOST/lks/LKSService).
+set(KX_SCHEMA_HOST "www.tavro.example" CACHE STRING
+    "Host of the service-schema namespace that the XML envelopes declare (http://HOST/schemas/...)")
+set(KX_LOOKUP_HOST "lookup.tavro.example" CACHE STRING
+    "Host (and port) of the global session lookup service")
+
 configure_file("${CMAKE_CURRENT_LIST_DIR}/settings.h.in" "${KX_GENERATED_DIR}/kxsso/settings.h" @ONLY)

@@ -61,10 +61,14 @@ class CEncodeApi {
   static void UrlUnescape(CStringEx& strText);
   // In place: & < > " ' become entities.
   static void XmlEscape(CStringEx& strText);
-  // The text made safe to log: the value after every "&PWPW=", "&PNPW=", "&QPW=", "&NPW=" and
-  // "&PW=" (up to the next "&") and after every "<password>" and "<use:ticket>" (up to the next "<")
-  // becomes "****". Then converted to the code page and back through the ANSI code page, so that
-  // what the code page lacks is lost. NULL gives an empty text.
+  // The one way for a URL, body, header block, envelope or reply into a log or dump: "****"
+  // replaces the value after every "&PWPW=", "&PNPW=", "&QPW=", "&NPW=" and "&PW=" (up to the next
+  // "&"); after the parameters "SK=", "sk=", "session_ticket=", "refresh_token=", "password=",
+  // "TK=", "JTK=", "MPW=" and "PPW=" (up to "&", a line break, a blank, a quote or "<"); inside
+  // "<password>", "<use:ticket>", "<sessionTicket>", "<tavroAccessToken>" and "<ticket>"; after
+  // "Bearer " (to the line's end); and of the "access_token" and "refresh_token" members of a JSON
+  // reply. Then converted to the code page and back through the ANSI code page, so that what the
+  // code page lacks is lost. NULL gives an empty text.
   static CStringEx MaskLogText(UINT nCodePage, LPCWSTR lpszText);
   // "%XX" for every byte of the NUL-terminated text. Empty for NULL and for texts of 10 MiB or more.
   static CStringEx PercentEncodeBytes(const char* lpszText);

@@ -9,7 +9,6 @@ namespace kx::signin {
 namespace {
 constexpr wchar_t kHttpsScheme[] = L"https://";
 constexpr wchar_t kHostBreakers[] = L"@\\/?#";
-constexpr wchar_t kValueBreakers[] = L"%&#+=;";
 }  // namespace
 
 bool IsUsableLoginHost(const CStringEx& strHost) {
@@ -19,21 +18,6 @@ bool IsUsableLoginHost(const CStringEx& strHost) {
     if (std::iswspace(ch) || std::iswcntrl(ch) || std::wcschr(kHostBreakers, ch) != nullptr) return false;
   }
   return true;
-}
-
-CStringEx EscapeQueryValue(const CStringEx& strValue) {
-  std::wstring out;
-  for (int i = 0; i < strValue.GetLength(); ++i) {
-    const wchar_t ch = strValue.GetAt(i);
-    if (std::wcschr(kValueBreakers, ch) != nullptr || std::iswspace(ch)) {
-      wchar_t escaped[8] = {};
-      std::swprintf(escaped, 8, L"%%%02X", static_cast<unsigned>(ch) & 0xFFu);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return CStringEx(out.c_str());
 }
 
 CStringEx HttpsAuthority(const wchar_t* lpszUrl) {

@@ -9,10 +9,6 @@ namespace kx::signin {
 // authority elsewhere or end it (user info, backslash, query, fragment, path, blanks, controls).
 bool IsUsableLoginHost(const CStringEx& strHost);
 
-// The site name as a query value: characters that would end the value or add a parameter are
-// percent-escaped; ordinary names are returned unchanged.
-CStringEx EscapeQueryValue(const CStringEx& strValue);
-
 // The authority ("host" or "host:port") of an https URL; empty for any other scheme or for an
 // authority that carries user info or a backslash.
 CStringEx HttpsAuthority(const wchar_t* lpszUrl);

@@ -11,6 +11,7 @@
 #include "signin/login/login_url_text.h"
 #include "signin/login/sso_login_common.h"
 #include "signin/module/module_globals.h"
+#include "siteapi/url/query_value.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ BOOL CSSOLoginCommon::Browser(HWND hParent, LPCWSTR lpszSiteUrl) {
   if (!TakeSiteUrl(lpszSiteUrl)) return FALSE;
   CStringEx strSSOURL;
   strSSOURL.Format(L"https://%s/dispatcher/FederatedSSO.do?siteurl=%s&TYPE=KX&LO=%s&OS=%s",
-                   m_strServer.GetString(), kx::signin::EscapeQueryValue(m_strSiteName).GetString(),
+                   m_strServer.GetString(), kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(),
                    LoginLocale().GetString(), OsWord());
   KX_TRACE_DETAIL("CSSOLoginCommon::Browser", KX_VAR(strSSOURL.GetString()));
   StartLogin(hParent, strSSOURL, m_strServer, false, false, false);
@@ -99,7 +100,7 @@ BOOL CSSOLoginCommon::BrowserTvoOAuth(HWND hParent, LPCWSTR lpszSiteUrl) {
   CStringEx url;
   url.Format(
       L"https://%s/dispatcher/FederatedSSO.do?siteurl=%s&TYPE=KX&LO=%s&OS=%s&tokenType=OAuth&clientId=%s",
-      m_strServer.GetString(), kx::signin::EscapeQueryValue(m_strSiteName).GetString(),
+      m_strServer.GetString(), kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(),
       LoginLocale().GetString(), OsWord(), kx::settings::kOAuthClientId);
   StartLogin(hParent, url, m_strServer, false, false, true);
   return TRUE;
@@ -110,7 +111,7 @@ bool CSSOLoginCommon::BrowseZJ(HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEm
   if (!TakeSiteUrl(lpszSiteUrl)) return false;
   CStringEx strZJUrl;
   strZJUrl.Format(L"https://%s/dispatcher/ZJAuthService.do?cmd=login&siteurl=%s&from=KX&locale=%s&email=%s",
-                  m_strServer.GetString(), kx::signin::EscapeQueryValue(m_strSiteName).GetString(),
+                  m_strServer.GetString(), kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(),
                   LoginLocale().GetString(), EscapedEmail(lpszEmail).GetString());
   KX_TRACE_INFO("CSSOLoginCommon::BrowseZJ", KX_VAR(strZJUrl.GetString()));
   StartLogin(hParent, strZJUrl, m_strServer, true, false, false);
@@ -125,7 +126,7 @@ bool CSSOLoginCommon::BrowseZJOAuth(HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR l
       L"https://%s/dispatcher/ZJAuthService.do?cmd=login&tokenType=OAuth&clientId=%s&siteurl=%s&TYPE=KX"
       L"&from=KX&locale=%s&email=%s",
       m_strServer.GetString(), kx::settings::kOAuthClientId,
-      kx::signin::EscapeQueryValue(m_strSiteName).GetString(), LoginLocale().GetString(),
+      kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(), LoginLocale().GetString(),
       EscapedEmail(lpszEmail).GetString());
   StartLogin(hParent, url, m_strServer, true, false, true);
   return true;

@@ -18,10 +18,7 @@
 #include "signin/login/site_queries.h"
 #include "signin/login/sso_login_wrapper.h"
 #include "signin/manager/sso_request_item.h"
-
-inline constexpr UINT WM_XMLRESPONSE = 0x432;
-inline constexpr UINT WM_URLRESPONSE = 0x433;
-inline constexpr UINT WM_OAUTHFAILED = 0x434;
+#include "siteapi/request/site_messages.h"
 
 class CKXSSOMgr : public kx::platform::CMessageWindow {
  public:

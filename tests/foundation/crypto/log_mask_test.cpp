@@ -28,6 +28,25 @@ INSTANTIATE_TEST_SUITE_P(
                  L"<a><password>****</password><password>****</password></a>"},
         MaskCase{L"<use:ticket>T1</use:ticket><use:ticket>T2",
                  L"<use:ticket>****</use:ticket><use:ticket>****"},
+        // Tickets and tokens in queries, forms, envelopes, header lines and token replies.
+        MaskCase{L"AT=LI&QID=bob&SK=tick3t&isUTF8=1", L"AT=LI&QID=bob&SK=****&isUTF8=1"},
+        MaskCase{L"sk=T1&client_id=c&site=acme", L"sk=****&client_id=c&site=acme"},
+        MaskCase{L"grant_type=refresh_token&refresh_token=r1&password=p w",
+                 L"grant_type=refresh_token&refresh_token=****&password=**** w"},
+        MaskCase{L"TASK=keep&desk=keep", L"TASK=keep&desk=keep"},
+        MaskCase{L"p.php?AT=LI&QID=bob&TK=t1&SPL=1&MU=w.php%3FAT=JO&JTK=j1&MPW=m1&PPW=p1",
+                 L"p.php?AT=LI&QID=bob&TK=****&SPL=1&MU=w.php%3FAT=JO&JTK=****&MPW=****&PPW=****"},
+        // A page URL escaped into another one keeps its secrets escaped, up to the next "%26".
+        MaskCase{L"&MU=w.php%3FAT=JO%26MPW=a%2540b%26AN=Bob%26JTK=j%252B1",
+                 L"&MU=w.php%3FAT=JO%26MPW=****%26AN=Bob%26JTK=****"},
+        MaskCase{
+            L"<securityContext><sessionTicket>abc</sessionTicket><tavroAccessToken>tok</tavroAccessToken>",
+            L"<securityContext><sessionTicket>****</sessionTicket><tavroAccessToken>****</tavroAccessToken>"},
+        MaskCase{L"<ticket>T1</ticket>", L"<ticket>****</ticket>"},
+        MaskCase{L"Authorization: Bearer tok\r\nContent-Language:UTF-8\r\n",
+                 L"Authorization: Bearer ****\r\nContent-Language:UTF-8\r\n"},
+        MaskCase{L"{\"access_token\":\"a1\",\"refresh_token\": \"r1\"}",
+                 L"{\"access_token\":\"****\",\"refresh_token\": \"****\"}"},
         // Markers are case-sensitive.
         MaskCase{L"&pw=open&Password=open<PASSWORD>open", L"&pw=open&Password=open<PASSWORD>open"},
         MaskCase{L"", L""}));

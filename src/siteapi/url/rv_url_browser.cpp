@@ -1,0 +1,210 @@
+// The URL-interface client's browser step after a login-ticket reply, and the join that follows a
+// join-ticket reply. User-interface thread.
+#include <windows.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "foundation/crypto/encode_api.h"
+#include "foundation/system/install_info.h"
+#include "foundation/system/registry.h"
+#include "foundation/trace/trace.h"
+#include "network/browser/browser_launch.h"
+#include "network/browser/url_helpers.h"
+#include "siteapi/url/rv_url_ctrl.h"
+#include "siteapi/url/url_types.h"
+
+using namespace kx::siteapi;
+
+namespace {
+
+constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
+constexpr int kBrowserInfoPrefix = 101;
+
+// Owner of a text that the URL helpers allocate with new[].
+struct CDeleteText {
+  void operator()(wchar_t* p) const { delete[] p; }
+};
+using COwnedText = std::unique_ptr<wchar_t[], CDeleteText>;
+
+std::wstring Escaped(const std::wstring& text) {
+  wchar_t* out = nullptr;
+  const BOOL bEscaped = EscapeUrlSegment(&out, text.c_str());
+  const COwnedText owned(out);
+  return bEscaped && out ? std::wstring(out) : std::wstring();
+}
+
+// The traced form of a URL that carries a ticket.
+std::wstring Traced(const std::wstring& url) {
+  return CEncodeApi::MaskLogText(CP_ACP, url.c_str()).GetString();
+}
+
+}  // namespace
+
+void CRvURLCtrl::EncodeParam(std::wstring& strText) {
+  wchar_t* out = nullptr;
+  const BOOL bEncoded = UrlEncodeUtf8(&out, strText.c_str());
+  const COwnedText owned(out);
+  if (bEncoded && out) {
+    strText = out;
+    return;
+  }
+  AppendEscaped(strText, strText.c_str());
+}
+
+void CRvURLCtrl::AppendEscaped(std::wstring& strOut, LPCWSTR lpszText) {
+  if (!lpszText) return;
+  wchar_t* out = nullptr;
+  const BOOL bEscaped = EscapeUrlSegment(&out, lpszText);
+  const COwnedText owned(out);
+  if (bEscaped && out) strOut += out;
+}
+
+std::wstring CRvURLCtrl::Encoded(const std::wstring& strText) {
+  std::wstring text = strText;
+  EncodeParam(text);
+  return text;
+}
+
+std::wstring CRvURLCtrl::GetBrowserInfoParam() {
+  CStringEx strBuild;
+  KXCommonClass::GetBuildNumber(strBuild);
+  return Encoded(std::to_wstring(kBrowserInfoPrefix) + L"%" + strBuild.GetString());
+}
+
+BOOL CRvURLCtrl::IsEnforcePost() {
+  DWORD dwValue = 0;
+  return GetRegDWORD(HKEY_CURRENT_USER, kPluginsKey, L"EnforcePostFlag", &dwValue) && dwValue == 1;
+}
+
+std::wstring CRvURLCtrl::SitePage(const wchar_t* lpszPage) const {
+  return L"https://" + m_strServer + L"/" + m_strSiteName + L"/" + lpszPage;
+}
+
+BOOL CRvURLCtrl::GetLoginURL(std::wstring& strUrl, CURLParam* pRecord) {
+  KX_SCOPE("CRvURLCtrl::GetLoginURL");
+  if (!pRecord || !IsSiteInfoValid()) return FALSE;
+  if (pRecord->m_nResult == 0) {
+    KX_TRACE_DETAIL("CRvURLCtrl::GetLoginURL fail");
+    strUrl.clear();
+    return TRUE;
+  }
+  strUrl = SitePage(L"p.php") + L"?AT=LI&QID=" + Encoded(m_strUserId) + L"&TK=" +
+           Escaped(pRecord->m_strTicket) + L"&SPL=1&MU=";
+  return TRUE;
+}
+
+BOOL CRvURLCtrl::GetJoinURL(CURLParam* pRecord, std::wstring& strUrl) {
+  std::wstring strLogin;
+  if (!GetLoginURL(strLogin, pRecord)) return FALSE;
+  std::wstring strTarget = SitePage(L"w.php") + L"?AT=JO&MK=" + pRecord->m_strMeetingKey + L"&isUTF8=1&IT=1";
+  strTarget += pRecord->m_strCallbackNumber.empty()
+                   ? L"&MHAtteID=" + std::to_wstring(pRecord->m_nMHAtteID)
+                   : L"&CallbackNumber=" + Encoded(pRecord->m_strCallbackNumber);
+  strTarget += L"&KXDisclaimer=1";
+  if (!pRecord->m_strEmail.empty()) strTarget += L"&AE=" + pRecord->m_strEmail;
+  AppendEscaped(strLogin, strTarget.c_str());
+  if (!pRecord->m_strJoinTicket.empty()) {
+    AppendEscaped(strLogin, (L"&JTK=" + Encoded(pRecord->m_strJoinTicket)).c_str());
+  } else if (!pRecord->m_strMeetingPassword.empty() && !IsEnforcePost()) {
+    AppendEscaped(strLogin, (L"&MPW=" + Encoded(pRecord->m_strMeetingPassword)).c_str());
+  }
+  if (!pRecord->m_strName.empty()) AppendEscaped(strLogin, (L"&AN=" + Encoded(pRecord->m_strName)).c_str());
+  strUrl = std::move(strLogin);
+  return TRUE;
+}
+
+BOOL CRvURLCtrl::OpenInBrowser(const std::wstring& strUrl, BOOL bUseIE) {
+  m_pOpenUrl.reset();
+  m_pOpenUrl.reset(new (std::nothrow) COpenUrl(m_hParent, bUseIE));
+  return m_pOpenUrl && m_pOpenUrl->Open(strUrl);
+}
+
+BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
+  KX_SCOPE("CRvURLCtrl::ExecuteBrowser", KX_NAMED("param", static_cast<const void*>(pRecord)));
+  if (!pRecord) return FALSE;
+  std::wstring strUrl;
+  switch (pRecord->m_nURLType) {
+    case kUrlTypeStart: {
+      if (!GetLoginURL(strUrl, pRecord)) return FALSE;
+      const std::wstring strTarget = pRecord->m_strMeetingKey.empty()
+                                         ? SitePage(L"start/") + Encoded(m_strUserId) + L"?oc=kx&isUTF8=1"
+                                         : SitePage(L"w.php") + L"?AT=HO&MK=" + pRecord->m_strMeetingKey +
+                                               L"&BI=" + GetBrowserInfoParam() + L"&isUTF8=1";
+      AppendEscaped(strUrl, strTarget.c_str());
+      KX_TRACE_DETAIL("CRvURLCtrl::SNStart", KX_NAMED("strURL.c_str()", Traced(strUrl)));
+      return OpenInBrowser(strUrl, pRecord->m_bUseIE);
+    }
+    case kUrlTypeJoin: {
+      KX_TRACE_DETAIL("CRvURLCtrl::ExecuteBrowser, urlType=KX_SNPL_JOIN");
+      const BOOL bResult = GetJoinURL(pRecord, strUrl) && OpenInBrowser(strUrl, pRecord->m_bUseIE);
+      if (!bResult) KX_TRACE_WARNING("CRvURLCtrl::ExecuteBrowser, fail, bResult is false!");
+      return bResult;
+    }
+    case kUrlTypeStartSchedule:
+      if (!GetLoginURL(strUrl, pRecord)) return FALSE;
+      AppendEscaped(strUrl, (SitePage(L"e.php") + L"?AT=MO&isUTF8=1").c_str());
+      KX_TRACE_DETAIL("CRvURLCtrl::SNStartSchedule", KX_NAMED("strURL.c_str()", Traced(strUrl)));
+      return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
+    case kUrlTypeDoUrl:
+      if (!GetLoginURL(strUrl, pRecord)) return FALSE;
+      AppendEscaped(strUrl, pRecord->m_strOpenUrl.c_str());
+      KX_TRACE_DETAIL("CRvURLCtrl::SNDoUrl", KX_NAMED("strURL.c_str()", Traced(strUrl)));
+      return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
+    case kUrlTypeAudioAccount:
+      if (!GetLoginURL(strUrl, pRecord)) return FALSE;
+      AppendEscaped(strUrl, (SitePage(L"teleconfaccount.php") +
+                             L"?resFunction=0&form=&backUrl=0&serviceType=YV&currentIndex=0&KX=1")
+                                .c_str());
+      KX_TRACE_DETAIL("CRvURLCtrl::GotoCreateAudioAccount", KX_NAMED("strURL.c_str()", Traced(strUrl)));
+      return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
+    case kUrlTypeJoinByUrl:
+      strUrl = SitePage(L"w.php") + L"?AT=JO&MK=" + pRecord->m_strMeetingKey + L"&isUTF8=1&IT=1&MHAtteID=" +
+               std::to_wstring(pRecord->m_nMHAtteID) + L"&KXDisclaimer=1";
+      if (!pRecord->m_strEmail.empty()) strUrl += L"&AE=" + pRecord->m_strEmail;
+      if (!pRecord->m_strMeetingPassword.empty()) strUrl += L"&MPW=" + Encoded(pRecord->m_strMeetingPassword);
+      if (!pRecord->m_strName.empty()) strUrl += L"&AN=" + Encoded(pRecord->m_strName);
+      KX_TRACE_DETAIL("CRvURLCtrl::SNJoin", KX_NAMED("strURL.c_str()", Traced(strUrl)));
+      return OpenInBrowser(strUrl, pRecord->m_bUseIE);
+    case kUrlTypeJoinMeetingTicket:
+      KX_TRACE_DETAIL("CRvURLCtrl::ExecuteBrowser, urlType=KX_SNPL_GET_JOINMEETING_TICKET");
+      return JoinMeetingByMK(pRecord);
+    default:
+      // The schedule page (URL type 2) takes its link from the site's behaviour model, which this
+      // client does not reach; other types open no page.
+      return FALSE;
+  }
+}
+
+BOOL CRvURLCtrl::JoinMeetingByMK(CURLParam* pRecord) {
+  KX_SCOPE("CRvURLCtrl::JoinMeetingByMK(CURLParam* param)");
+  if (!pRecord) return FALSE;
+  auto* pJoin = new (std::nothrow) CURLParam;
+  if (!pJoin) return FALSE;
+  pJoin->m_nPacketType = kPacketLoginTicket;
+  pJoin->m_nURLType = kUrlTypeJoin;
+  pJoin->m_strMeetingKey = pRecord->m_strMeetingKey;
+  pJoin->m_strName = pRecord->m_strNames;
+  pJoin->m_nMHAtteID = pRecord->m_nMHAtteID;
+  pJoin->m_bUseIE = pRecord->m_bUseIE;
+  pJoin->m_strCallbackNumber = pRecord->m_strCallbackNumber;
+  pJoin->m_strJoinTicket = pRecord->m_strJoinTicket;
+  pJoin->m_strEmail = pRecord->m_strEmail;
+  pJoin->m_strMeetingPassword = pRecord->m_strMeetingPassword;
+  pJoin->AddRef();
+  return SendLoginTicketRequest(pJoin);
+}
+
+BOOL CRvURLCtrl::SendLoginTicketRequest(CURLParam* pRecord) {
+  if (HasLoginTicketRequest()) {
+    // One login-ticket request at a time: the new one is dropped without a message.
+    pRecord->Release();
+    return FALSE;
+  }
+  if (!AddOneHttpGet(nullptr, m_hParent, kPacketLoginTicket, pRecord)) return FALSE;
+  m_nUsingPacketType = kPacketLoginTicket;
+  m_nTimeOutBudget = kLoginTicketBudget;
+  SetTimer(kUrlTimerId, kLoginTicketPeriodMs);
+  return TRUE;
+}

@@ -1,0 +1,124 @@
+// CRvXMLCtrl: the client of the site's XML interface. It builds an envelope for a request type,
+// posts it to the site's XML service, parses the reply on the request's worker thread and posts
+// WM_XMLRESPONSE to the window that asked. While an OAuth token must be obtained first, it parks
+// requests and sends them when the refresh result arrives; a reply that says the token expired is
+// refreshed and sent again once. The site-type query (type 32) needs no user and carries no token.
+//
+// WM_XMLRESPONSE: wParam MAKELONG(result, request type); the result is 1 after a "SUCCESS" reply.
+// lParam for type 32: a copy of the reply text (new[], NUL-terminated), which the receiver frees
+// with delete[]; 0 when the request could not be started. For the record types (GetPostParam) the
+// CXMLParam with one reference for the receiver; for other types 0.
+//
+// Threads: construct, use and destroy it on the user-interface thread, whose message loop must run;
+// only the reply parsing runs on the workers. Destroying it drops every running and parked request
+// without a message.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "network/http/http_get.h"
+#include "siteapi/request/http_get_mgr.h"
+#include "siteapi/request/oauth_helper.h"
+#include "siteapi/request/parked_requests.h"
+#include "siteapi/request/xml_param.h"
+#include "siteapi/xml/meeting_info.h"
+
+class CXML;
+
+class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthHelper {
+ public:
+  static constexpr UINT kUserQuery = 10;
+  static constexpr UINT kSiteTypeQuery = 32;
+  static constexpr UINT kSessionInfoLookup = 38;
+
+  CRvXMLCtrl();
+  ~CRvXMLCtrl() override;
+
+  // The site-type query for the server and site name stored beforehand; a running one of the same
+  // window is dropped first. TRUE when it was started; FALSE without a message when the site
+  // information is incomplete.
+  BOOL CheckSiteType(HWND hParent);
+  // Sends a record of its own type after the site-information test; one reference is added.
+  BOOL AddRequest(HWND hParent, CXMLParam* pRecord);
+
+  // The user query (type 10) about lpszNames (NULL or empty: the own user id), after the
+  // site-information test; lpszText2 is kept in the record. The receiver gets the record.
+  BOOL CheckUser(HWND hParent, LPCWSTR lpszNames, LPCWSTR lpszText2);
+  // The user query about strTavroId, without the site-information test.
+  BOOL CheckUser(HWND hParent, const std::wstring& strTavroId);
+  // The session lookup by meeting key (type 38) at the global lookup service; it needs no user
+  // and carries no token. Empties the meeting list first.
+  BOOL GetSessionInfoLKS(HWND hParent, LPCWSTR lpszMeetKey);
+
+  // The user query as a synchronous exchange on the calling thread: the record with its result,
+  // which the caller releases; NULL when the site information is incomplete or no record could
+  // be made. Blocks the thread until the site answers.
+  CXMLParam* CheckUserSync(LPCWSTR lpszNames, LPCWSTR lpszText2);
+  // Posts the record's envelope to the XML service and parses the reply into it, holding the
+  // parse lock throughout; the parse result, FALSE when the request could not be opened or sent.
+  // The record's m_strRequestUrl names the service.
+  BOOL DoXMLExchange(CXMLParam* pRecord);
+
+  // The first meeting of the list with that session key (case-sensitive); NULL when none.
+  MeetingInfo* GetMeetingInfo(const wchar_t* lpszMeetKey);
+  // The meetings that the list parsers read. Changed only under the parse lock.
+  std::vector<std::unique_ptr<MeetingInfo>> m_arrMeets;
+  // The send step of every request type. When the request cannot be started, WM_XMLRESPONSE with
+  // result 0 goes to hParent, the record is released and the result is FALSE.
+  BOOL AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord);
+  void AddToVecXMLParams(CXMLParam* pRecord);
+  BOOL _PackRequest(std::wstring& strBody, CXMLParam* pRecord);
+
+  // Requests are running.
+  BOOL IsBusy() const;
+  // Drops a running request of that window and type without a message.
+  void CancelSameRequest(HWND hParent, UINT nType);
+  // Drops every running and every parked request without a message; the client stays usable.
+  void CancelAllHttpGet();
+  // Empties the meeting list, then CancelAllHttpGet.
+  void Clear();
+
+  BOOL IsSiteInfoValid();
+  // The host program's "TRACE_ENABLE_<NAME>" under "Software\Tavro\Config\" is not 0: requests
+  // and replies are dumped, secrets masked, as "req.xml" and "resp.xml".
+  static BOOL IsXMLDumpEnabled();
+  // lParam of the result message: the record with one more reference for the record types, else 0.
+  static LPARAM GetPostParam(CXMLParam* pRecord);
+
+  // The service's address for the request type: the lookup service for type 38, else the XML
+  // service on m_strHost.
+  std::wstring ServiceUrl(UINT nType) const;
+
+  // The reply parser, on the worker: the record's result.
+  int _ParseResp(const std::wstring& strReply, CXMLParam* pRecord);
+  int CheckResult(CXML& xml, CXMLParam* pRecord, int nType);
+  // The type's own reply fields, after a result check that left the result non-zero.
+  void ParseTypeReply(const CXML& xml, CXMLParam& record, int nType);
+  // The user reply's fields (types 10, 26 and 31).
+  void ParseUser(const CXML& xml, CXMLParam& record);
+
+  // IHttpGetSink
+  void DoParse(LPCWSTR lpszReply, void* pParam) override;
+  void OnOpened(IHttpGet* pGet, LPCWSTR lpszReply) override;
+  // Posts the result message and releases the creation reference.
+  void Notify(CXMLParam* pRecord, LPCWSTR lpszReply);
+
+  // CRvCtrlOAuthHelper
+  void OnGetOAuthToken(long hr) override;
+
+  BOOL m_bTwoQuery = FALSE;
+
+ private:
+  // Makes a record of the type with its creation reference; NULL when memory runs out.
+  static CXMLParam* NewRecord(UINT nType);
+  // Drops a running request of the window and type, then sends the record.
+  BOOL Send(HWND hParent, UINT nType, CXMLParam* pRecord);
+  // Empties the meeting list under the parse lock.
+  void ClearMeetings();
+
+  CParkedRequests<CXMLParam> m_vecXMLParam;
+};

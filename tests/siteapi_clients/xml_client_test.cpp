@@ -1,0 +1,159 @@
+// The XML-interface client's site-type query against the test site, and its reading of replies.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/xml/compact_xml.h"
+#include "site_client_support.h"
+#include "siteapi/request/site_messages.h"
+#include "siteapi/xml/rv_xml_ctrl.h"
+
+namespace kx::test {
+namespace {
+
+constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
+constexpr wchar_t kService[] = L"/TVOService/XMLService";
+
+struct ReplyText {
+  void operator()(wchar_t* p) const { delete[] p; }
+};
+
+class XmlClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SupportOAuth");
+    ResetSite();
+    Configure(m_client, L"acme");
+  }
+  void TearDown() override {
+    for (const CResultWindow::Message& m : m_window.Messages()) {
+      if (m.message == WM_XMLRESPONSE) delete[] reinterpret_cast<wchar_t*>(m.lParam);
+    }
+  }
+  // As the sign-in manager sets the client up for the site-type query.
+  void Configure(CRvXMLCtrl& client, const wchar_t* lpszSiteName) {
+    client.m_strServer = SiteServer();
+    client.m_strHost = SiteServer();
+    client.m_strSiteName = lpszSiteName;
+    client.m_strUserId = client.m_strPassword = client.m_strSessionTicket = L"1";
+  }
+  std::wstring ReplyOf(const CResultWindow::Message& m) const {
+    return m.lParam ? reinterpret_cast<const wchar_t*>(m.lParam) : L"";
+  }
+
+  CResultWindow m_window;
+  CRvXMLCtrl m_client;
+};
+
+TEST_F(XmlClientTest, SiteTypeQueryAnswersWithTheReplyText) {
+  struct Case {
+    const wchar_t* site;
+    const wchar_t* siteType;
+  };
+  for (const Case& c :
+       {Case{L"acme", L"<ep:siteType>2</ep:siteType>"}, Case{L"nonsso", L"<ep:siteType>3</ep:siteType>"}}) {
+    const size_t before = m_window.Count(WM_XMLRESPONSE);
+    m_client.m_strSiteName = c.site;
+    ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+    ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, before + 1));
+    const CResultWindow::Message& answer = m_window.Messages().back();
+    EXPECT_EQ(answer.wParam, MAKEWPARAM(1, 32));
+    EXPECT_NE(ReplyOf(answer).find(c.siteType), std::wstring::npos) << Narrow(ReplyOf(answer));
+  }
+}
+
+TEST_F(XmlClientTest, SiteTypeEnvelopeNamesOnlyTheSite) {
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE));
+  const Json::Value requests = SiteRequests(kService);
+  ASSERT_EQ(requests.size(), 1u);
+  CXML envelope;
+  ASSERT_TRUE(envelope.LoadXML(Wide(requests[0]["body"].asString()).c_str()));
+  std::wstring value;
+  EXPECT_TRUE(envelope.GetNodeValue(L"siteName", value));
+  EXPECT_EQ(value, L"acme");
+  EXPECT_TRUE(envelope.GetNodeValue(L"clientInfo", value));
+  EXPECT_EQ(value, L"BrelmTavroMeetings-Win/41.6.1");
+  for (const wchar_t* absent : {L"tavroID", L"password", L"sessionTicket", L"tavroAccessToken"}) {
+    EXPECT_FALSE(envelope.GetNodeValue(absent, value)) << Narrow(absent);
+  }
+}
+
+TEST_F(XmlClientTest, SiteTypeFailureCarriesTheReply) {
+  const std::string failure =
+      R"(<?xml version="1.0"?><serv:message xmlns:serv="http://www.tavro.example/schemas/2002/06/service">)"
+      R"(<serv:header><serv:response><serv:result>FAILURE</serv:result><serv:exceptionID>000001</serv:exceptionID>)"
+      R"(</serv:response></serv:header><serv:body><serv:bodyContent/></serv:body></serv:message>)";
+  Json::Value script;
+  script["match"]["path"] = Narrow(kService);
+  script["reply"]["status"] = 200;
+  script["reply"]["body"] = failure;
+  ASSERT_TRUE(AddSiteScript(Json::FastWriter().write(script)));
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE));
+  EXPECT_EQ(m_window.Messages().back().wParam, MAKEWPARAM(0, 32));
+  EXPECT_EQ(ReplyOf(m_window.Messages().back()), Wide(failure));
+}
+
+TEST_F(XmlClientTest, IncompleteSiteStartsNothing) {
+  m_client.m_strSiteName.clear();
+  EXPECT_FALSE(m_client.CheckSiteType(m_window.Get()));
+  EXPECT_FALSE(m_client.IsBusy());
+}
+
+TEST_F(XmlClientTest, SecondQueryOfTheSameWindowReplacesTheFirst) {
+  // The first query's reply comes before the third one's, which another window asked for.
+  ASSERT_TRUE(AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 300, "times": 1})"));
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  ASSERT_TRUE(PumpUntil([] { return SiteRequests(kService).size() == 1; }));
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  EXPECT_EQ(m_client.RunningCount(), 1u);
+  ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE));
+
+  CResultWindow other;
+  ASSERT_TRUE(AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 1500, "times": 1})"));
+  ASSERT_TRUE(m_client.CheckSiteType(other.Get()));
+  ASSERT_TRUE(other.WaitFor(WM_XMLRESPONSE));
+  EXPECT_EQ(m_window.Count(WM_XMLRESPONSE), 1u);
+  EXPECT_EQ(SiteRequests(kService).size(), 3u);
+  delete[] reinterpret_cast<wchar_t*>(other.Messages().back().lParam);
+  EXPECT_FALSE(m_client.IsBusy());
+}
+
+TEST_F(XmlClientTest, DumpsRequestAndReplyWhenSwitchedOn) {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name = path;
+  name = name.substr(name.find_last_of(L'\\') + 1);
+  name = name.substr(0, name.find(L'.'));
+  for (wchar_t& ch : name) ch = static_cast<wchar_t>(::towupper(ch));
+  const std::wstring valueName = L"TRACE_ENABLE_" + name;
+  const DWORD on = 1;
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", valueName.c_str(), REG_DWORD,
+                              &on, sizeof(on)),
+            ERROR_SUCCESS);
+  wchar_t appData[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData)));
+  const std::wstring folder = std::wstring(appData) + L"\\Tavro\\XML\\";
+  ::DeleteFileW((folder + L"req.xml").c_str());
+  ::DeleteFileW((folder + L"resp.xml").c_str());
+
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  const bool bAnswered = m_window.WaitFor(WM_XMLRESPONSE);
+  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", valueName.c_str());
+  ASSERT_TRUE(bAnswered);
+  CXML request;
+  CXML reply;
+  EXPECT_TRUE(request.Load((folder + L"req.xml").c_str()));
+  EXPECT_TRUE(reply.Load((folder + L"resp.xml").c_str()));
+  std::wstring siteType;
+  EXPECT_TRUE(reply.GetNodeValue(L"ep:siteType", siteType));
+  EXPECT_EQ(siteType, L"2");
+}
+
+}  // namespace
+}  // namespace kx::test
