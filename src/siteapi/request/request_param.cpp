@@ -5,7 +5,8 @@ CRequestParam::CRequestParam() : m_ullCreateTick(::GetTickCount64()) {}
 CRequestParam::~CRequestParam() = default;
 
 BOOL CRequestParam::Release() {
-  if (m_nRef == 0 || --m_nRef == 0) delete this;
+  if (m_nRef > 0) --m_nRef;
+  if (m_nRef == 0) delete this;
   return TRUE;
 }
 

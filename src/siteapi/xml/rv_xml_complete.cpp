@@ -63,6 +63,8 @@ void CRvXMLCtrl::Notify(CXMLParam* pRecord, LPCWSTR lpszReply) {
     delete[] pCopy;
     if (!pCopy && lParam) reinterpret_cast<CXMLParam*>(lParam)->Release();
   }
+  // A posted message hands its copy to the receiver, which frees it.
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
   pRecord->Release();
 }
 
