@@ -142,7 +142,7 @@ TEST(NetTelemetry, PathsRequestTextAndJson) {
   record.UpdateRequestInfo();
   EXPECT_EQ(record.m_strRequest, L"");
 
-  record.m_strApi = L"/WBXService/XMLService";
+  record.m_strApi = L"/TVOService/XMLService";
   record.m_strApi.MakeLower();
   record.m_strRequest =
       L"<serv:message xmlns:serv=\"s\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><body>"

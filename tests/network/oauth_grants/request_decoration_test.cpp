@@ -70,7 +70,7 @@ TEST(IsBearerTokenNeededTest, FalseForExemptPagesAndAnonymousRequests) {
   EXPECT_TRUE(IsBearerTokenNeeded(L"https://h/s/m.php", L"<x/>"));
   EXPECT_FALSE(IsBearerTokenNeeded(L"https://h/s/getSiteName.php", L""));
   EXPECT_FALSE(
-      IsBearerTokenNeeded(L"https://h/WBXService/XMLService",
+      IsBearerTokenNeeded(L"https://h/TVOService/XMLService",
                           L"<bodyContent xsi:type=\"java:com.tavro.service.binding.ep.GetSiteType\"/>"));
   EXPECT_FALSE(IsBearerTokenNeeded(
       L"https://h/x",
