@@ -55,6 +55,18 @@ endif()
 string(HEX "${KX_FEATURE_CONFIG_ENTROPY}" kx_hex)
 string(REGEX REPLACE "(..)" "\\\\x\\1" KX_FEATURE_CONFIG_ENTROPY_ESCAPED "${kx_hex}")
 
+# The shared-memory cache of the suite's plug-in modules is protected with this entropy text, kept
+# masked like the one above; every module that shares the cache must be built with the same text.
+set(KX_DATA_CACHE_ENTROPY "DataCache@Tavro.Plugins#Shared.v1" CACHE STRING
+    "Entropy text of the shared-memory cache of the plug-in modules; 1 to 37 bytes. \
+Must match in every module that shares the cache.")
+string(LENGTH "${KX_DATA_CACHE_ENTROPY}" kx_data_cache_entropy_length)
+if(kx_data_cache_entropy_length LESS 1 OR kx_data_cache_entropy_length GREATER 37)
+  message(FATAL_ERROR "KX_DATA_CACHE_ENTROPY must have 1 to 37 bytes; it has ${kx_data_cache_entropy_length}")
+endif()
+string(HEX "${KX_DATA_CACHE_ENTROPY}" kx_hex)
+string(REGEX REPLACE "(..)" "\\\\x\\1" KX_DATA_CACHE_ENTROPY_ESCAPED "${kx_hex}")
+
 # Sign-in: the OAuth client id that the login pages and the OAuth requests name, the host that
 # serves the identity-provider login page, and further hosts (host or host:port, separated by ";")
 # trusted to serve a final login page besides the host that the login URL was built for.

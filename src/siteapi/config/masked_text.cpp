@@ -33,3 +33,8 @@ const MaskedText& FeatureConfigEntropyMasked() {
   static constexpr MaskedText kStored = MaskText(kx::settings::kFeatureConfigEntropy);
   return kStored;
 }
+
+const MaskedText& DataCacheEntropyMasked() {
+  static constexpr MaskedText kStored = MaskText(kx::settings::kDataCacheEntropy);
+  return kStored;
+}

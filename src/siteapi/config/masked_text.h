@@ -39,3 +39,5 @@ consteval MaskedText MaskText(const char (&plain)[Size]) {
 
 // The entropy text of the shared feature-configuration file.
 const MaskedText& FeatureConfigEntropyMasked();
+// The entropy text of the shared-memory cache.
+const MaskedText& DataCacheEntropyMasked();

@@ -22,6 +22,7 @@
 //   siteType       the site type of the XML site-type query (1 identity service, 2 single sign-on,
 //                  3 neither)
 //   supportOAuth   the feature configuration says that desktop OAuth is supported
+//   enableWebView2 the feature configuration's toggle "EnableWebView2": sign in through WebView2
 //   tokensExpired  every access token counts as expired when it comes to this site, whatever its
 //                  lifetime: each request with one gets the expired-token reply
 //   rotateRefreshTokens
@@ -52,6 +53,7 @@ const DEFAULT_PROFILE = Object.freeze({
   supportSso: 1,
   siteType: 2,
   supportOAuth: true,
+  enableWebView2: false,
   tokensExpired: false,
   rotateRefreshTokens: true,
   grantDelayMs: 0,

@@ -5,8 +5,8 @@
 //        the single-sign-on support query: <ssoconfig> with "status" SUCCESS and "supportsso"
 //        (the profile's supportSso). The login page of the same path hands these requests here.
 //   POST /SITE/featureconfig.php   AT=GC&TYPE=KX[&LN=..&clientversion=..]
-//        the site's feature configuration: "Status" SUCCESS and "Config/IsSupportDesktopOAuth"
-//        (the profile's supportOAuth)
+//        the site's feature configuration: "Status" SUCCESS, "Config/IsSupportDesktopOAuth"
+//        (the profile's supportOAuth) and the toggle "Config/EnableWebView2" (enableWebView2)
 //
 // A site whose profile gives another HTTP status answers that, with an empty body. A request with
 // a bearer header has its token judged (lib/access_tokens.js); an expired or unknown one gets the
@@ -66,7 +66,10 @@ async function featureConfig(request, site) {
   }
   return xmlReply(xmlElement('FeatureConfig', [
     xmlElement('Status', 'SUCCESS'),
-    xmlElement('Config', [xmlElement('IsSupportDesktopOAuth', profile.supportOAuth ? 'true' : 'false')]),
+    xmlElement('Config', [
+      xmlElement('IsSupportDesktopOAuth', String(profile.supportOAuth)),
+      xmlElement('EnableWebView2', String(profile.enableWebView2)),
+    ]),
   ]));
 }
 

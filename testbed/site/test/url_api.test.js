@@ -71,25 +71,31 @@ test('a bearer token that the site does not take gets the expired-token reply wi
   assert.equal(site.log.list({site: 'acme-b'})[0].headers.authorization, `Bearer ${token}`);
 });
 
-test('the feature configuration tells whether the site supports desktop OAuth', async (t) => {
+test('the feature configuration carries the profile\'s desktop OAuth support and WebView2 toggle', async (t) => {
   const {origins} = await startTestSite(t);
   await control(origins, 'PUT', 'sites/acme-n', {supportOAuth: false});
+  await control(origins, 'PUT', 'sites/acme-w', {enableWebView2: true});
   const post = (name, body) => request(`${origins.site}/${name}/featureconfig.php`, {
     method: 'POST',
     body,
     headers: {'Content-Type': 'application/x-www-form-urlencoded'},
   });
-  for (const [name, body, status, supported] of [
-           ['acme', 'AT=GC&TYPE=KX', 'SUCCESS', 'true'],
-           ['acme', 'AT=GC&TYPE=KX&LN=1&clientversion=41.6.1', 'SUCCESS', 'true'],
-           ['acme-n', 'AT=GC&TYPE=KX', 'SUCCESS', 'false'],
-           ['acme', 'AT=XX', 'FAILURE', ''],
+  const configOf = (root) => Object.fromEntries(
+      (root.children.find((c) => c.name === 'Config')?.children ?? []).map((c) => [c.name, c.text]));
+  for (const [name, body, status, config] of [
+           ['acme', 'AT=GC&TYPE=KX', 'SUCCESS', {IsSupportDesktopOAuth: 'true', EnableWebView2: 'false'}],
+           ['acme', 'AT=GC&TYPE=KX&LN=1&clientversion=41.6.1', 'SUCCESS',
+            {IsSupportDesktopOAuth: 'true', EnableWebView2: 'false'}],
+           ['acme-n', 'AT=GC&TYPE=KX', 'SUCCESS', {IsSupportDesktopOAuth: 'false', EnableWebView2: 'false'}],
+           ['acme-w', 'AT=GC&TYPE=KX', 'SUCCESS', {IsSupportDesktopOAuth: 'true', EnableWebView2: 'true'}],
+           ['acme-w', 'AT=XX', 'FAILURE', {}],
   ]) {
     const reply = await post(name, body);
     assert.equal(reply.status, 200);
     const root = parseXml(reply.body);
-    assert.equal(childText(root, 'Status'), status, body);
-    assert.equal(root.children.find((c) => c.name === 'Config')?.children[0]?.text ?? '', supported, body);
+    assert.equal(childText(root, 'Status'), status, `${name} ${body}`);
+    assert.deepEqual(configOf(root), config, `${name} ${body}`);
   }
+  assert.equal((await control(origins, 'PUT', 'sites/acme-x', {enableWebView2: 'yes'})).status, 400);
   assert.equal((await request(`${origins.site}/acme/featureconfig.php`)).status, 405);
 });

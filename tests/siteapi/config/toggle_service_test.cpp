@@ -112,7 +112,8 @@ TEST_F(ToggleServiceTest, ReadsTheStoredTextOfTheSitesHostEveryTime) {
 }
 
 TEST_F(ToggleServiceTest, BackgroundFetchReportsOnAWorkerThread) {
-  std::shared_ptr<IToggleService> service = getToggleService(L"https://localhost:8443/acme");
+  // Nothing listens on port 1: whether the worker still finds the service or not, it reports failure.
+  std::shared_ptr<IToggleService> service = getToggleService(L"https://127.0.0.1:1/acme");
   kx::platform::CHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   int result = -1;
   DWORD threadId = 0;

@@ -1,0 +1,17 @@
+// Copies to and from a view of shared memory that another process may have mapped, shrunk or
+// damaged: a structured exception during the copy (an access violation, an in-page error) makes
+// the copy fail instead of ending the process. No C++ object lives in these functions, so that
+// nothing is left half-destroyed when a fault unwinds them.
+#pragma once
+
+#include <cstddef>
+
+namespace kx::siteapi {
+
+// False when the copy faulted; the target may then hold part of the bytes.
+bool ReadView(const void* pView, size_t offset, void* pOut, size_t count) noexcept;
+bool WriteView(void* pView, size_t offset, const void* pIn, size_t count) noexcept;
+// Fills the first count bytes with zero.
+bool FillView(void* pView, size_t count) noexcept;
+
+}  // namespace kx::siteapi
