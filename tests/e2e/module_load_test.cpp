@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/module_package.h"
 #include "platform/vdk_library.h"
 #include "support/debug_output.h"
@@ -55,7 +57,9 @@ TEST_P(ModuleLoad, AttachAndDetachLinesOnEveryCycleAndTheModuleUnloads) {
     if (c.expectedTag) {
       std::vector<std::string> records = trace.Records();
       ASSERT_GE(records.size(), 4u);
-      EXPECT_EQ(records.front(), std::string("2|") + c.expectedTag + "|" + kAttachLine);
+      // The module's globals may trace before DllMain runs; the attach line comes with the tag.
+      const std::string attach = std::string("2|") + c.expectedTag + "|" + kAttachLine;
+      EXPECT_NE(std::find(records.begin(), records.end(), attach), records.end()) << records.front();
       EXPECT_TRUE(trace.Contains(kAttachExit));
       EXPECT_TRUE(trace.Contains(kDetachLine));
     } else {
