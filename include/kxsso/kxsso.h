@@ -39,7 +39,7 @@
 //   callback, with these exceptions:
 //   - a duplicate ticket or support request (see KXGetSSOTicket) gets no callback of its own;
 //   - KXSSOUnit ends a running login without any callback (queued requests stay, see there);
-//   - KXCheckSiteType: see there.
+//   - a KXCheckSiteType call while another runs, and a site-type query ended by KXSSOUnit.
 //   An identity-service or identity-provider login that a later such call displaces is answered
 //   with KXSSO_RESULT_CANCELLED or KXSSO_RESULT_THIRD_PARTY_CLOSED; the browser kind of a site
 //   changes only between logins.
@@ -47,8 +47,9 @@
 // LIFETIMES
 //   Callback objects: the module keeps plain pointers (no reference counting, no copies). Keep an
 //   ISSOTicketSink alive until each of its requests has had its callback, was cancelled with
-//   KXSSOCancel, or the module was unloaded. The module keeps the last ISSOCheckSink and IThirdPartyTokenSink
-//   it was given, and their logins cannot be cancelled: keep those objects alive until their callback came or
+//   KXSSOCancel, or the module was unloaded. The module keeps the ISSOCheckSink of a running
+//   site-type query, the last ISSOCheckSink of KXCheckZJTicket and the last IThirdPartyTokenSink,
+//   whose requests cannot be cancelled: keep those objects alive until their callback came or
 //   KXSSOUnit returned.
 //   Texts passed to an export are read during the call; the module copies what it keeps.
 //   Texts and records passed to a callback are valid during the callback only; copy what you keep.
@@ -77,7 +78,7 @@ enum KXSSOResult {
   // single sign-on.
   KXSSO_RESULT_SUCCESS = 1,
   // A login page failed to load or lacked its result, a navigation failed, or the support query
-  // failed at network level.
+  // got no reply (unreachable, connection failed, timed out, no access token).
   KXSSO_RESULT_NETWORK_ERROR = 101,
   // The site does not support single sign-on (support query only).
   KXSSO_RESULT_NOT_SUPPORTED = 104,
@@ -90,7 +91,8 @@ enum KXSSOResult {
   KXSSO_RESULT_THIRD_PARTY_CLOSED = 108,
   // Site-type query only: the reply was read, and siteType holds the answer.
   KXSSO_RESULT_SITE_TYPE_READ = 0,
-  // Site-type query only: the reply was not XML; siteType is KXSSO_SITE_TYPE_NONE.
+  // Site-type query only: no usable reply (not XML, empty, or none); siteType is
+  // KXSSO_SITE_TYPE_NONE.
   KXSSO_RESULT_SITE_TYPE_UNREADABLE = 150
 };
 
@@ -136,8 +138,8 @@ class ISSOTicketSink {
 
   // The answer to KXIsSupportSSO. dwResult: KXSSO_RESULT_SUCCESS or KXSSO_RESULT_NOT_SUPPORTED
   // with response, the site's reply text, or NULL when the site answered with an HTTP error;
-  // KXSSO_RESULT_NETWORK_ERROR or KXSSO_RESULT_CANCELLED with response NULL. lpData: as given to
-  // KXIsSupportSSO.
+  // KXSSO_RESULT_NETWORK_ERROR or KXSSO_RESULT_CANCELLED with response NULL (see KXIsSupportSSO).
+  // lpData: as given to KXIsSupportSSO.
   virtual void OnIsSupportSSO(DWORD dwResult, LPCWSTR response, void* lpData) = 0;
 };
 
@@ -183,14 +185,30 @@ BOOL WINAPI KXGetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSite
                            BOOL bUseOAuth, void* lpData);
 
 // Ordinal 2. Asks the site whether it supports single sign-on; the answer is pSink->OnIsSupportSSO.
-// Returns TRUE. The request is queued and sent on a later timer tick; one reply answers every queued
-// support request. Duplicates as for KXGetSSOTicket.
+// Returns TRUE. The request is queued and sent on a later timer tick, one query at a time; the reply
+// answers every queued support request for the same host and site name, and requests for other
+// sites wait for their own query. A NULL URL, or one without a usable host, is answered with 101.
+// The result codes:
+//   KXSSO_RESULT_SUCCESS        the site's reply says "SUCCESS" and supportsso 1 (response: the reply);
+//   KXSSO_RESULT_NOT_SUPPORTED  any other reply (response: the reply), or an HTTP error status such
+//                               as 404 or 500 (response NULL);
+//   KXSSO_RESULT_NETWORK_ERROR  the site could not be reached, the connection failed, the query
+//                               timed out (60 s) or the access token that it needed could not be
+//                               had (response NULL);
+//   KXSSO_RESULT_CANCELLED      KXSSOCancel (pSink, KXSSO_REQUEST_SUPPORT).
+// A site that answers 401 or 407 makes the system show its sign-in prompt, owned by the module's
+// hidden window, before the query ends. Duplicates as for KXGetSSOTicket.
 BOOL WINAPI KXIsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, void* lpData);
 
-// Ordinal 3. Closes any login dialog (its login ends without a callback), stops the timer and
-// destroys the module's hidden window. Queued requests are kept, without callbacks, and go on
-// when a later export call re-creates the window; cancel them first if their sinks go away.
-// Returns TRUE.
+// Ordinal 3. Closes any login dialog (its login ends without a callback), drops the running
+// support and site-type queries without a callback, stops the timer and destroys the module's
+// hidden window. Queued ticket and support requests are kept, without callbacks, and go on (a
+// support query is sent again) when a later export call re-creates the window; cancel them first
+// if their sinks go away. Returns TRUE.
+// After KXSSOUnit no callback comes until the next export call, also while replies or a token
+// refresh are still under way, so the host may free the module then. Once the module has sent a
+// site query it stays loaded until the process ends, because its request windows and workers live
+// on; FreeLibrary then releases only the host's reference.
 BOOL WINAPI KXSSOUnit(void);
 
 // Ordinal 4. Cancels the queued requests of pSink of type nType (KXSSORequestType): each gets its
@@ -205,17 +223,26 @@ BOOL WINAPI KXSSOCancel(ISSOTicketSink* pSink, int nType);
 BOOL WINAPI KXSSOSetDlgCaption(LPCWSTR caption);
 
 // Ordinal 6. Asks the site what type of site it is; the answer is pSink->OnCheckSiteType.
-// Returns FALSE when lpszSiteUrl names no host or no site name: no callback comes. Returns TRUE
-// when the query was sent, or when one is already under way: then this pSink is not kept and the
-// running query's answer goes to the sink of the last KXCheckSiteType or KXCheckZJTicket call that
-// kept its sink (the two share one). When the query fails before the site replies (the site cannot
-// be reached), no callback comes; a later call sends a new query.
+// Returns FALSE when lpszSiteUrl is NULL or names no host or no site name: no callback comes.
+// Returns TRUE when the query was sent; its one answer goes to this pSink.
+// One query runs at a time: a call while one is under way returns TRUE, is not sent, and gets no
+// answer of its own (pSink is not kept); the running query answers its own caller only. Ask again
+// once the answer came, also from inside OnCheckSiteType. The answer:
+//   KXSSO_RESULT_SITE_TYPE_READ        the reply was XML; siteType is the site's type, 0 when the reply
+//                                      names none, or KXSSO_SITE_TYPE_UNSUCCESSFUL when its result is
+//                                      not "SUCCESS";
+//   KXSSO_RESULT_SITE_TYPE_UNREADABLE  no usable reply: not XML, an empty reply after an HTTP error,
+//                                      or none because the site could not be reached or the query
+//                                      timed out (60 s); siteType is KXSSO_SITE_TYPE_NONE.
+// The type answered is also stored for the other modules of the suite. The sink of KXCheckZJTicket
+// is kept apart: each caller gets its own answer. KXSSOUnit ends a running query without an answer.
 BOOL WINAPI KXCheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl);
 
 // Ordinal 7. Signs the user in through the identity service, lpszEmail (may be NULL) filled in on
 // its login page; the answer is pSink->OnCheckZJTicket. A valid cached ticket is delivered before
 // the call returns unless bUseOAuth is set; otherwise the login dialog is made and navigated inside
-// this call. Nothing is queued; pSink replaces the sink kept for KXCheckSiteType.
+// this call. Nothing is queued; pSink replaces the sink of the previous KXCheckZJTicket (that of a
+// running KXCheckSiteType is kept apart).
 void WINAPI KXCheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
                             BOOL bUseOAuth);
 

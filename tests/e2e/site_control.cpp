@@ -18,7 +18,8 @@ constexpr DWORD kTimeoutMs = 10000;
 
 }  // namespace
 
-DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::string& json) {
+DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::string& json,
+                  std::string* reply) {
   const std::wstring origin = TestSiteOrigin();
   URL_COMPONENTS parts{sizeof(parts)};
   wchar_t host[256];
@@ -45,6 +46,13 @@ DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::st
   if (!::WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
     return 0;
+  }
+  if (reply != nullptr) {
+    reply->clear();
+    char buffer[4096];
+    DWORD read = 0;
+    while (::WinHttpReadData(request.get(), buffer, sizeof(buffer), &read) && read > 0)
+      reply->append(buffer, read);
   }
   return status;
 }

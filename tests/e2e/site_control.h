@@ -8,8 +8,10 @@
 
 namespace kx::test {
 
-// Sends METHOD PATH with a JSON body; the HTTP status, or 0 when no reply came.
-DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::string& json);
+// Sends METHOD PATH with a JSON body; the HTTP status, or 0 when no reply came. The reply's body
+// goes to *reply when it is given.
+DWORD SiteControl(const wchar_t* method, const std::wstring& path, const std::string& json,
+                  std::string* reply = nullptr);
 
 // Has the outside provider NAME (Google, Office365, Facebook) sign USER in by itself ("" for none)
 // while it lives.

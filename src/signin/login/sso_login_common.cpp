@@ -20,10 +20,8 @@ CSSOLoginCommon::CSSOLoginCommon() : m_hInitEvent(::CreateEventW(nullptr, TRUE, 
 CSSOLoginCommon::~CSSOLoginCommon() = default;
 
 void CSSOLoginCommon::UnInit() {
-  if (!m_URLCtrl) return;
-  m_URLCtrl->CancelAllHttpGet();
-  // A detached query sends no reply: without this the support queue would wait for ever.
-  m_bSSORequesting = FALSE;
+  // A detached query sends no reply: its flag goes down with it, so the next tick asks again.
+  CancelIsSSORequest();
 }
 
 BOOL CSSOLoginCommon::CancelGetTicket() {
@@ -104,30 +102,4 @@ LRESULT CSSOLoginCommon::InitDialog(HWND hDlg) {
   }
   m_hAnimation = ::GetDlgItem(hDlg, kAnimationControlId);
   return 0;
-}
-
-BOOL CSSOLoginCommon::GetSSOFlag(HWND hReplyWindow, LPCWSTR lpszSiteUrl) {
-  KX_SCOPE("CSSOLoginCommon::GetSSOFlag", KX_VAR(lpszSiteUrl));
-  if (lpszSiteUrl == nullptr) return FALSE;
-  m_strServer.Empty();
-  m_strSiteName.Empty();
-  CStringEx server;
-  CStringEx siteName;
-  if (CEncodeApi::ParseSiteUrl(CStringEx(lpszSiteUrl), server, siteName)) {
-    m_strServer = server;
-    m_strSiteName = siteName;
-  }
-  m_bSSORequesting = TRUE;
-  if (m_URLCtrl && m_URLCtrl->GetSSOFlag(hReplyWindow, m_strServer, m_strSiteName)) return TRUE;
-  // No reply will come: answer the waiting support requests now.
-  KX_TRACE_ERROR("CSSOLoginCommon::GetSSOFlag: the support query could not be sent");
-  m_bSSORequesting = FALSE;
-  Report(KXSSO_RESULT_NETWORK_ERROR, nullptr, kSSOTypeSupport);
-  return TRUE;
-}
-
-BOOL CSSOLoginCommon::CancelIsSSORequest() {
-  if (m_URLCtrl) m_URLCtrl->CancelAllHttpGet();
-  m_bSSORequesting = FALSE;
-  return TRUE;
 }

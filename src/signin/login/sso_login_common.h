@@ -19,9 +19,10 @@
 
 #include "foundation/text/string_ex.h"
 #include "platform/unique_resource.h"
-#include "signin/login/site_queries.h"
 
 class CKXSSOMgr;
+class CRvURLCtrl;
+class CURLParam;
 
 // The request types under which results are reported.
 inline constexpr int kSSOTypeTicket = 1;
@@ -93,13 +94,22 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   static void FileTimeToInt64(const FILETIME* pFileTime, __int64* pOut);
   static void Int64ToFileTime(const __int64* pValue, FILETIME* pOut);
 
-  // --- Support query ---
-  // Starts the support query for the site; its reply reaches the manager's window. FALSE for a
-  // NULL URL; a query that cannot be started is reported as 101 at once.
+  // --- Support query (support_query.cpp) ---
+  // Starts the support query for the site; its reply reaches replyWindow as WM_URLRESPONSE.
+  // FALSE for a NULL URL; a query that cannot be started is reported as 101 at once. The query
+  // keeps its site apart from the running login's.
   BOOL GetSSOFlag(HWND hReplyWindow, LPCWSTR lpszSiteUrl);
-  // Detaches the running support query and clears m_bSSORequesting. TRUE.
+  // The client's connection settings for a query of that site, answered to hReplyWindow. TRUE.
+  static BOOL InitConnectCtrl(CRvURLCtrl& ctrl, LPCWSTR lpszServer, LPCWSTR lpszSiteName, HWND hReplyWindow);
+  // The reply of the support query (wParam of WM_URLRESPONSE, the record with the receiver's
+  // reference, or NULL): reports the result to the query's site and releases the record. 1 when
+  // a failure was reported, else 0.
+  LRESULT OnURLResponse(WPARAM wParam, CURLParam* pRecord);
+  // Detaches the running support query, parked requests included, and clears m_bSSORequesting.
+  // TRUE.
   BOOL CancelIsSSORequest();
-  void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) { m_URLCtrl = std::move(query); }
+  // The URL-interface client, shared by the login objects of the manager.
+  void SetURLCtrl(std::shared_ptr<CRvURLCtrl> ctrl) { m_URLCtrl = std::move(ctrl); }
 
   // Ends a running identity-service or identity-provider login, telling its caller that it was
   // closed (106, or 108 for the identity provider); does nothing otherwise. A direct login has no
@@ -121,8 +131,8 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   CStringEx m_strTicketXML;
   CStringEx m_strServer;
   CStringEx m_strSiteName;
-  std::shared_ptr<ISSOSupportQuery> m_URLCtrl;  // empty until a client is installed
-  HIMAGELIST m_hImageList = nullptr;            // belongs to the dialog
+  std::shared_ptr<CRvURLCtrl> m_URLCtrl;  // the support query's client; empty: it fails at once
+  HIMAGELIST m_hImageList = nullptr;      // belongs to the dialog
   HWND m_hAnimation = nullptr;
   UINT m_nFrame = 0;
   BOOL m_bReady = FALSE;
@@ -150,6 +160,9 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
                      bool bSiteFullUrl);
 
   CStringEx m_strLoginHost;  // the host the running login's URL was built for
+  // The site of the running support query, which its answer goes to.
+  CStringEx m_strSSOServer;
+  CStringEx m_strSSOSiteName;
   bool m_bOAuthLogin = false;
   unsigned m_nLoginSerial = 0;  // counts started logins, so a login started inside a report wins
 };

@@ -5,6 +5,7 @@
 #include "foundation/trace/trace.h"
 #include "signin/dialogs/browser_control/sso_browser_dlg.h"
 #include "signin/dialogs/webview2/webview_login_dlg.h"
+#include "signin/manager/site_clients.h"
 #include "siteapi/config/toggle_service.h"
 
 namespace {
@@ -33,10 +34,8 @@ CSSOLoginWrapper::LoginFactory& Factory() {
 
 void CSSOLoginWrapper::SetLoginFactory(LoginFactory factory) { Factory() = std::move(factory); }
 
-void CSSOLoginWrapper::SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) {
-  m_spSupportQuery = std::move(query);
-  if (m_spLogin) m_spLogin->SetSupportQuery(m_spSupportQuery);
-}
+CSSOLoginWrapper::CSSOLoginWrapper(CKXSSOMgr* pOwner)
+    : m_pOwner(pOwner), m_spURLCtrl(kx::signin::MakeURLCtrl()) {}
 
 void CSSOLoginWrapper::CheckBrowserType(LPCWSTR lpszSiteUrl) {
   bool currentToggle = false;
@@ -53,6 +52,8 @@ void CSSOLoginWrapper::CheckBrowserType(LPCWSTR lpszSiteUrl) {
   if (m_spLogin && m_spLogin->m_bRequesting && !m_spLogin->m_bCloseLater) return;
   if (m_spLogin) {
     const auto login = std::exchange(m_spLogin, nullptr);
+    // Its reply would reach the successor, which knows nothing of the query's site.
+    if (login->m_bSSORequesting) login->CancelIsSSORequest();
     if (::IsWindow(login->GetCurrentHWND())) login->DestroyCurrentWindow();
   }
   m_bVdkWebView = currentToggle;
@@ -64,7 +65,7 @@ std::shared_ptr<CSSOLoginCommon> CSSOLoginWrapper::GetSSOLoginImp() {
     m_spLogin = Factory() ? Factory()(m_bVdkWebView) : MakeLoginDialog(m_bVdkWebView);
     if (!m_spLogin) m_spLogin = std::make_shared<CNoDialogLogin>();
     m_spLogin->m_pOwner = m_pOwner;
-    m_spLogin->SetSupportQuery(m_spSupportQuery);
+    m_spLogin->SetURLCtrl(m_spURLCtrl);
   }
   return m_spLogin;
 }

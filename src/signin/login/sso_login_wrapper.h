@@ -1,7 +1,8 @@
 // CSSOLoginWrapper: chooses the browser kind of each site from its "EnableWebView2" toggle and
 // holds the login object of that kind, created on demand. The kind changes only between logins;
 // when a WebView2 dialog cannot be made, the browser control takes over for the rest of that
-// request. User-interface thread only.
+// request. A support query runs in the current login object; one that is replaced has its query
+// detached, so that its successor asks again. User-interface thread only.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,7 @@ class CSSOLoginWrapper {
   // the default.
   static void SetLoginFactory(LoginFactory factory);
 
-  explicit CSSOLoginWrapper(CKXSSOMgr* pOwner) : m_pOwner(pOwner) {}
+  explicit CSSOLoginWrapper(CKXSSOMgr* pOwner);
 
   void CheckBrowserType(LPCWSTR lpszSiteUrl);
   // FALSE when the dialog window exists; else tries to create it and returns TRUE.
@@ -33,7 +34,8 @@ class CSSOLoginWrapper {
   std::shared_ptr<CSSOLoginCommon> GetSSOLoginImp();
   // The current login object without creating one (may be empty).
   std::shared_ptr<CSSOLoginCommon> CurrentLogin() const { return m_spLogin; }
-  void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query);
+  // The URL-interface client of the support query, shared by every login object.
+  const std::shared_ptr<CRvURLCtrl>& URLCtrl() const { return m_spURLCtrl; }
 
  private:
   std::shared_ptr<CSSOLoginCommon> m_spLogin;
@@ -42,5 +44,5 @@ class CSSOLoginWrapper {
   bool m_bCreateFailed = false;
   CStringEx m_strCheckedUrl;   // the URL of the last CheckBrowserType
   CStringEx m_strFallbackUrl;  // the request whose WebView2 dialog failed keeps the browser control
-  std::shared_ptr<ISSOSupportQuery> m_spSupportQuery;
+  std::shared_ptr<CRvURLCtrl> m_spURLCtrl;
 };

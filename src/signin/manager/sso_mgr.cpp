@@ -3,6 +3,9 @@
 
 #include "foundation/trace/trace.h"
 #include "signin/manager/seh_guard.h"
+#include "signin/manager/site_clients.h"
+#include "siteapi/url/rv_url_ctrl.h"
+#include "siteapi/xml/rv_xml_ctrl.h"
 
 namespace {
 
@@ -15,7 +18,8 @@ constexpr UINT kTimerPeriodMs = 100;
 
 }  // namespace
 
-CKXSSOMgr::CKXSSOMgr() : m_spLoginWrapper(std::make_shared<CSSOLoginWrapper>(this)) {}
+CKXSSOMgr::CKXSSOMgr()
+    : m_XMLCtrl(kx::signin::MakeXMLCtrl()), m_spLoginWrapper(std::make_shared<CSSOLoginWrapper>(this)) {}
 
 CKXSSOMgr::~CKXSSOMgr() {
   KX_SCOPE("ZRTvf97624 CKXSSOMgr::~CKXSSOMgr");
@@ -146,25 +150,14 @@ void CKXSSOMgr::UnInit() {
   if (IsWindowAlive()) ::KillTimer(GetHwnd(), kTimerId);
   KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre DestroyWindow, Add log for ZRTvg82799");
   if (IsWindowAlive()) DestroyMessageWindow();
+  // The site-type query ends without an answer; nothing of the module calls back after this.
+  if (m_XMLCtrl) m_XMLCtrl->CancelAllHttpGet();
+  if (const auto& urlCtrl = m_spLoginWrapper->URLCtrl()) urlCtrl->CancelAllHttpGet();
   m_bSiteTypeRunning = FALSE;
+  m_pSiteTypeSink = nullptr;
   KX_TRACE_DETAIL("CKXSSOMgr::UnInit After DestroyWindow, Add log for ZRTvg82799");
-}
-
-void CKXSSOMgr::SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query) {
-  m_spLoginWrapper->SetSupportQuery(std::move(query));
 }
 
 size_t CKXSSOMgr::QueuedCount(int nType) const {
   return nType == kSSOTypeSupport ? m_arrSSORequests.size() : m_arrTicketRequests.size();
-}
-
-// The replies of the site queries; their clients come with the support and site-type queries.
-void CKXSSOMgr::OnURLResponse(WPARAM wParam, LPARAM) {
-  KX_TRACE_INFO("CKXSSOMgr::OnURLResponse", KX_NAMED("wType", HIWORD(wParam)),
-                KX_NAMED("wResult", LOWORD(wParam)));
-}
-
-void CKXSSOMgr::OnXMLResponse(WPARAM wParam, LPARAM) {
-  KX_TRACE_DETAIL("CKXSSOMgr::OnXMLResponse", KX_NAMED("wType", HIWORD(wParam)),
-                  KX_NAMED("result", LOWORD(wParam)));
 }

@@ -15,10 +15,11 @@
 
 #include "kxsso/kxsso.h"
 #include "platform/message_window.h"
-#include "signin/login/site_queries.h"
 #include "signin/login/sso_login_wrapper.h"
 #include "signin/manager/sso_request_item.h"
 #include "siteapi/request/site_messages.h"
+
+class CRvXMLCtrl;
 
 class CKXSSOMgr : public kx::platform::CMessageWindow {
  public:
@@ -54,12 +55,10 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
   BOOL CancelIsSSORequest(ISSOTicketSink* pSink);
 
   void OnTimer();
-  void OnURLResponse(WPARAM wParam, LPARAM lParam);
-  void OnXMLResponse(WPARAM wParam, LPARAM lParam);
-
-  // The clients of the site queries; empty until installed.
-  void SetSupportQuery(std::shared_ptr<ISSOSupportQuery> query);
-  void SetSiteTypeQuery(std::shared_ptr<ISiteTypeQuery> query) { m_XMLCtrl = std::move(query); }
+  // The support query's reply: handed to the login object. 0.
+  LRESULT OnURLResponse(WPARAM wParam, LPARAM lParam);
+  // The site-type query's reply (sso_mgr_site_queries.cpp). 0.
+  LRESULT OnXMLResponse(WPARAM wParam, LPARAM lParam);
 
   size_t QueuedCount(int nType) const;
   std::shared_ptr<CSSOLoginWrapper> LoginWrapper() const { return m_spLoginWrapper; }
@@ -67,9 +66,10 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
   using Queue = std::list<std::unique_ptr<SSORequestItem>>;
   Queue m_arrTicketRequests;
   Queue m_arrSSORequests;
-  std::shared_ptr<ISiteTypeQuery> m_XMLCtrl;
+  std::shared_ptr<CRvXMLCtrl> m_XMLCtrl;  // the site-type query's client
   BOOL m_bSiteTypeRunning = FALSE;
-  ISSOCheckSink* m_pCheckSink = nullptr;
+  ISSOCheckSink* m_pCheckSink = nullptr;     // the identity-service login's
+  ISSOCheckSink* m_pSiteTypeSink = nullptr;  // the running site-type query's
   IThirdPartyTokenSink* m_pThirdPartySink = nullptr;
   std::shared_ptr<CSSOLoginWrapper> m_spLoginWrapper;
 

@@ -39,19 +39,6 @@ BOOL CKXSSOMgr::IsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSi
   return TRUE;
 }
 
-BOOL CKXSSOMgr::CheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl) {
-  KX_SCOPE("CKXSSOMgr::CheckSiteType", KX_VAR(lpszSiteUrl));
-  if (m_bSiteTypeRunning) return TRUE;
-  EnsureWindowAndBrowser(lpszSiteUrl);
-  CStringEx server, siteName;
-  CEncodeApi::ParseSiteUrl(CStringEx(lpszSiteUrl), server, siteName);
-  if (server.GetLength() == 0 || siteName.GetLength() == 0) return FALSE;
-  m_pCheckSink = pSink;
-  // A query that cannot be sent fails before a reply: no callback, and the next call tries again.
-  if (m_XMLCtrl && m_XMLCtrl->CheckSiteType(GetHwnd(), server, siteName)) m_bSiteTypeRunning = TRUE;
-  return TRUE;
-}
-
 void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
                               BOOL bUseOAuth) {
   KX_SCOPE("CKXSSOMgr::CheckZJTicket", KX_VAR(lpszSiteUrl), KX_VAR(bUseOAuth));
