@@ -9,9 +9,13 @@
 #include "foundation/crypto/encode_api.h"
 #include "foundation/system/install_info.h"
 #include "foundation/system/registry.h"
+#include "foundation/text/conversions.h"
 #include "foundation/trace/trace.h"
+#include "foundation/xml/leading_number.h"
 #include "network/browser/browser_launch.h"
 #include "network/browser/url_helpers.h"
+#include "siteapi/behavior/tavro_behavior.h"
+#include "siteapi/url/query_value.h"
 #include "siteapi/url/rv_url_ctrl.h"
 #include "siteapi/url/url_types.h"
 
@@ -35,9 +39,23 @@ std::wstring Escaped(const std::wstring& text) {
   return bEscaped && out ? std::wstring(out) : std::wstring();
 }
 
+std::string Utf8(const std::wstring& text) {
+  const CWideToUtf8 utf8(text.c_str());
+  return utf8 ? std::string(utf8) : std::string();
+}
+
 // The traced form of a URL that carries a ticket.
 std::wstring Traced(const std::wstring& url) {
   return CEncodeApi::MaskLogText(CP_ACP, url.c_str()).GetString();
+}
+
+// The page to show after the login URL, escaped; without a login URL (no ticket) the page itself.
+void AppendTarget(std::wstring& strUrl, bool bLogin, const std::wstring& strTarget) {
+  if (!bLogin) {
+    strUrl += strTarget;
+    return;
+  }
+  CRvURLCtrl::AppendEscaped(strUrl, strTarget.c_str());
 }
 
 }  // namespace
@@ -103,14 +121,15 @@ BOOL CRvURLCtrl::GetJoinURL(CURLParam* pRecord, std::wstring& strUrl) {
                    ? L"&MHAtteID=" + std::to_wstring(pRecord->m_nMHAtteID)
                    : L"&CallbackNumber=" + Encoded(pRecord->m_strCallbackNumber);
   strTarget += L"&KXDisclaimer=1";
-  if (!pRecord->m_strEmail.empty()) strTarget += L"&AE=" + pRecord->m_strEmail;
-  AppendEscaped(strLogin, strTarget.c_str());
+  if (!pRecord->m_strEmail.empty()) strTarget += L"&AE=" + EscapeQueryValue(pRecord->m_strEmail);
+  const bool bLogin = !strLogin.empty();
+  AppendTarget(strLogin, bLogin, strTarget);
   if (!pRecord->m_strJoinTicket.empty()) {
-    AppendEscaped(strLogin, (L"&JTK=" + Encoded(pRecord->m_strJoinTicket)).c_str());
+    AppendTarget(strLogin, bLogin, L"&JTK=" + Encoded(pRecord->m_strJoinTicket));
   } else if (!pRecord->m_strMeetingPassword.empty() && !IsEnforcePost()) {
-    AppendEscaped(strLogin, (L"&MPW=" + Encoded(pRecord->m_strMeetingPassword)).c_str());
+    AppendTarget(strLogin, bLogin, L"&MPW=" + Encoded(pRecord->m_strMeetingPassword));
   }
-  if (!pRecord->m_strName.empty()) AppendEscaped(strLogin, (L"&AN=" + Encoded(pRecord->m_strName)).c_str());
+  if (!pRecord->m_strName.empty()) AppendTarget(strLogin, bLogin, L"&AN=" + Encoded(pRecord->m_strName));
   strUrl = std::move(strLogin);
   return TRUE;
 }
@@ -132,7 +151,7 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
                                          ? SitePage(L"start/") + Encoded(m_strUserId) + L"?oc=kx&isUTF8=1"
                                          : SitePage(L"w.php") + L"?AT=HO&MK=" + pRecord->m_strMeetingKey +
                                                L"&BI=" + GetBrowserInfoParam() + L"&isUTF8=1";
-      AppendEscaped(strUrl, strTarget.c_str());
+      AppendTarget(strUrl, !strUrl.empty(), strTarget);
       KX_TRACE_DETAIL("CRvURLCtrl::SNStart", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return OpenInBrowser(strUrl, pRecord->m_bUseIE);
     }
@@ -142,27 +161,38 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
       if (!bResult) KX_TRACE_WARNING("CRvURLCtrl::ExecuteBrowser, fail, bResult is false!");
       return bResult;
     }
+    case kUrlTypeSchedule: {
+      // The scheduling page is the site platform's: the classic one signs in with the login
+      // ticket, the newer one with the session ticket; the meeting key carries the service type.
+      RequireLinkBehavior* pLinks = GetBehaviorModel()->GetRequireLinkBehavior();
+      const std::wstring& strTicket = pLinks->IsClassicPlatform() ? pRecord->m_strTicket : m_strSessionTicket;
+      const std::string link =
+          pLinks->GetScheduleLink(Utf8(m_strServer), Utf8(m_strSiteName), Utf8(m_strUserId), Utf8(strTicket),
+                                  kx::xml::ReadLeadingInt32(pRecord->m_strMeetingKey.c_str()));
+      const CUtf8ToWide wideLink(link.c_str());
+      return wideLink && ShellOpenUrl(wideLink) ? TRUE : FALSE;
+    }
     case kUrlTypeStartSchedule:
       if (!GetLoginURL(strUrl, pRecord)) return FALSE;
-      AppendEscaped(strUrl, (SitePage(L"e.php") + L"?AT=MO&isUTF8=1").c_str());
+      AppendTarget(strUrl, !strUrl.empty(), SitePage(L"e.php") + L"?AT=MO&isUTF8=1");
       KX_TRACE_DETAIL("CRvURLCtrl::SNStartSchedule", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
     case kUrlTypeDoUrl:
       if (!GetLoginURL(strUrl, pRecord)) return FALSE;
-      AppendEscaped(strUrl, pRecord->m_strOpenUrl.c_str());
+      AppendTarget(strUrl, !strUrl.empty(), pRecord->m_strOpenUrl);
       KX_TRACE_DETAIL("CRvURLCtrl::SNDoUrl", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
     case kUrlTypeAudioAccount:
       if (!GetLoginURL(strUrl, pRecord)) return FALSE;
-      AppendEscaped(strUrl, (SitePage(L"teleconfaccount.php") +
-                             L"?resFunction=0&form=&backUrl=0&serviceType=YV&currentIndex=0&KX=1")
-                                .c_str());
+      AppendTarget(strUrl, !strUrl.empty(),
+                   SitePage(L"teleconfaccount.php") +
+                       L"?resFunction=0&form=&backUrl=0&serviceType=YV&currentIndex=0&KX=1");
       KX_TRACE_DETAIL("CRvURLCtrl::GotoCreateAudioAccount", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
     case kUrlTypeJoinByUrl:
       strUrl = SitePage(L"w.php") + L"?AT=JO&MK=" + pRecord->m_strMeetingKey + L"&isUTF8=1&IT=1&MHAtteID=" +
                std::to_wstring(pRecord->m_nMHAtteID) + L"&KXDisclaimer=1";
-      if (!pRecord->m_strEmail.empty()) strUrl += L"&AE=" + pRecord->m_strEmail;
+      if (!pRecord->m_strEmail.empty()) strUrl += L"&AE=" + EscapeQueryValue(pRecord->m_strEmail);
       if (!pRecord->m_strMeetingPassword.empty()) strUrl += L"&MPW=" + Encoded(pRecord->m_strMeetingPassword);
       if (!pRecord->m_strName.empty()) strUrl += L"&AN=" + Encoded(pRecord->m_strName);
       KX_TRACE_DETAIL("CRvURLCtrl::SNJoin", KX_NAMED("strURL.c_str()", Traced(strUrl)));
@@ -171,8 +201,6 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
       KX_TRACE_DETAIL("CRvURLCtrl::ExecuteBrowser, urlType=KX_SNPL_GET_JOINMEETING_TICKET");
       return JoinMeetingByMK(pRecord);
     default:
-      // The schedule page (URL type 2) takes its link from the site's behaviour model, which this
-      // client does not reach; other types open no page.
       return FALSE;
   }
 }
@@ -185,13 +213,31 @@ BOOL CRvURLCtrl::JoinMeetingByMK(CURLParam* pRecord) {
   pJoin->m_nPacketType = kPacketLoginTicket;
   pJoin->m_nURLType = kUrlTypeJoin;
   pJoin->m_strMeetingKey = pRecord->m_strMeetingKey;
-  pJoin->m_strName = pRecord->m_strNames;
+  pJoin->m_strName = pRecord->m_strName;
   pJoin->m_nMHAtteID = pRecord->m_nMHAtteID;
   pJoin->m_bUseIE = pRecord->m_bUseIE;
   pJoin->m_strCallbackNumber = pRecord->m_strCallbackNumber;
   pJoin->m_strJoinTicket = pRecord->m_strJoinTicket;
   pJoin->m_strEmail = pRecord->m_strEmail;
   pJoin->m_strMeetingPassword = pRecord->m_strMeetingPassword;
+  pJoin->AddRef();
+  return SendLoginTicketRequest(pJoin);
+}
+
+BOOL CRvURLCtrl::JoinMeetingByRoomID(CURLParam* pRecord) {
+  KX_SCOPE("CRvURLCtrl::JoinMeetingByRoomID(CURLParam* param)");
+  if (!pRecord) return FALSE;
+  auto* pJoin = new (std::nothrow) CURLParam;
+  if (!pJoin) return FALSE;
+  pJoin->m_nPacketType = kPacketLoginTicket;
+  pJoin->m_nURLType = kUrlTypeJoin;
+  pJoin->m_strMeetingKey = pRecord->m_strMeetingKey;
+  pJoin->m_strName = pRecord->m_strName;
+  pJoin->m_nMHAtteID = pRecord->m_nMHAtteID;
+  pJoin->m_bUseIE = pRecord->m_bUseIE;
+  pJoin->m_strCallbackNumber = pRecord->m_strCallbackNumber;
+  pJoin->m_strJoinTicket = pRecord->m_strJoinTicket;
+  pJoin->m_strRoomID = pRecord->m_strRoomID;
   pJoin->AddRef();
   return SendLoginTicketRequest(pJoin);
 }

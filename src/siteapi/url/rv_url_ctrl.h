@@ -26,6 +26,7 @@
 #include "siteapi/request/oauth_helper.h"
 #include "siteapi/request/parked_requests.h"
 #include "siteapi/request/url_param.h"
+#include "siteapi/url/url_catalog.h"
 
 class CXML;
 
@@ -84,6 +85,76 @@ class CRvURLCtrl : public IHttpGetSink,
   // Stops the browser opener's timer; whether there is an opener.
   BOOL KillTimerOpenUrl();
 
+  // --- The request catalogue (url_catalog_*.cpp). Each builder answers to m_hParent unless it
+  // takes a window; TRUE when the request was sent or parked for a token. Values given "as is"
+  // go out unchanged unless they hold a character that would end or add a parameter.
+  BOOL GetSiteName(LPCWSTR lpszSiteSvr);
+  // Empties ticket before it returns.
+  BOOL DisplayAllComputersByRX(std::wstring& ticket);
+  BOOL EndMeeting(LPCWSTR lpszMeetingKey);
+  BOOL GetJID();
+  BOOL GetQLLogin(HWND hParent, LPCWSTR lpszSvrName, LPCWSTR lpszSiteName, LPCWSTR userId,
+                  LPCWSTR clientVersion);
+  BOOL GetKXFeatureConfig(HWND hParent, LPCWSTR lpszSvrName, LPCWSTR lpszSiteName, LPCWSTR clientVersion,
+                          int nLanguage);
+  // hvnId, mtid and meetingUUID may be NULL; the last one given names the meeting.
+  BOOL GetKXJoinToken(LPCWSTR lpszSvrUrl, LPCWSTR siteUrl, LPCWSTR displayName, LPCWSTR email, LPCWSTR locale,
+                      LPCWSTR meetingKey, LPCWSTR hvnId, LPCWSTR mtid, LPCWSTR meetingUUID);
+  BOOL GetKXVersionFile(HWND hParent, LPCWSTR lpszVersionUrl);
+  BOOL GetScheduledParam(LPCWSTR lpszMeetingKey, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR lpszMeetingPSW,
+                         DWORD dwMHAtteID, LPCWSTR lpszCallbackNumber, BOOL bUseIE, BOOL bTicket);
+  BOOL GetSessionTicket(LPCWSTR userName, LPCWSTR password);
+  BOOL InviteBySMS(LPCWSTR lpszURL);
+  BOOL SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR lpszMeetingPSW, DWORD dwMHAtteID,
+              LPCWSTR lpszCallbackNumber, BOOL bUseIE, BOOL bTicket);
+  BOOL SNJoin(LPCWSTR lpszMTID, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR lpszMeetingPSW,
+              LPCWSTR correlationId, BOOL bScheduled);
+  BOOL SNJoin(LPCWSTR lpszRoomID, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR correlationId,
+              BOOL bScheduled);
+  // A guest join of a room of the site at siteUrl ("https://server/site").
+  BOOL SNJoin(LPCWSTR siteUrl, LPCWSTR displayName, LPCWSTR lpszRoomID, LPCWSTR lpszEmail,
+              LPCWSTR correlationId);
+  // The join of a meeting of another site, described by paramsXml (Tavro_KX/Func_Params).
+  BOOL SNJoinOtherSite(LPCWSTR paramsXml, int nStart);
+  BOOL KXStart(DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS, LPCWSTR correlationId,
+               const MeetingOptions* pOptions, LPCWSTR lpszCallbackNumber);
+  // URL type 106.
+  BOOL KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS,
+                        LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID, LPCWSTR correlationId);
+  // URL type 8, without a correlation id.
+  BOOL KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS,
+                        LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID);
+  BOOL KXPrepareHVN(DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS, LPCWSTR correlationId,
+                    LPCWSTR lpszCallbackNumber);
+  BOOL WarmUpAndDownload(LPCWSTR languageId);
+  BOOL WarmUpAndDownloadForSite(LPCWSTR siteUrl, LPCWSTR languageId);
+
+  // Login-ticket requests; FALSE at once while one runs.
+  BOOL SNStart(int nMK);
+  BOOL SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, DWORD dwMHAtteID,
+              LPCWSTR lpszCallbackNumber, BOOL bUseIE);
+  BOOL SNSchedule(int nService);
+  BOOL SNStartSchedule();
+  BOOL GetTicket();
+  BOOL SNDoUrl(LPCWSTR lpszUrl);
+  BOOL GotoCreateAudioAccount(int nService);
+  BOOL GetTKinSSO();
+  BOOL GotoMyTavroDailyMeeting();
+  // Opens the browser join page at once, without a ticket; sends nothing.
+  BOOL SNJoinByURL(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR lpszMeetingPSW,
+                   DWORD dwMHAtteID);
+
+  // URL and body of the join-ticket query and of the join query for the record.
+  BOOL GetJoinMeetingTicketURL(CURLParam* pRecord, std::wstring& strUrl, std::wstring& strBody);
+  BOOL GetJoinMeetingURL(CURLParam* pRecord, std::wstring& strUrl, std::wstring& strBody);
+  // A login-ticket request for joining the record's room (URL type 1); FALSE when one runs.
+  BOOL JoinMeetingByRoomID(CURLParam* pRecord);
+  // The system's own processor is 64-bit.
+  static BOOL IsNativeX64();
+  static std::wstring ByteToHex(int n);
+  static int HexToInt(LPCWSTR lpszText);
+  static int RandomByte();
+
   // The reply parser, on the worker: 1 or 0; writes only into the record.
   int _ParseResp(const std::wstring& strReply, CURLParam* pRecord);
   int GetResult(CXML& xml, CURLParam* pRecord);
@@ -118,6 +189,14 @@ class CRvURLCtrl : public IHttpGetSink,
   // Sends a login-ticket record unless one runs (then it is released); arms the timer.
   BOOL SendLoginTicketRequest(CURLParam* pRecord);
   void StopWatchTimer();
+  // A new record of the row's types with its creation reference; NULL when out of memory.
+  static CURLParam* NewQueryRecord(const kx::siteapi::CUrlQueryRow& row);
+  // Sends the record as the row says and arms the watch; the send step's result.
+  BOOL SendQuery(const kx::siteapi::CUrlQueryRow& row, CURLParam* pRecord, const std::wstring& strUrl,
+                 const std::wstring& strBody, LPCWSTR lpszHeaders = nullptr, HWND hWnd = nullptr);
+  // A login-ticket request of the row, filled by fnFill.
+  template <class F>
+  BOOL LoginTicketQuery(const kx::siteapi::CLoginTicketRow& row, F&& fnFill);
 
   std::unique_ptr<COpenUrl> m_pOpenUrl;
   CParkedRequests<CURLParam> m_vecURLParams;

@@ -60,6 +60,10 @@ int CRvURLCtrl::_ParseResp(const std::wstring& strReply, CURLParam* pRecord) {
         pRecord->m_nResult = 1;
         KX_TRACE_DETAIL("CRvURLCtrl::_ParseResp::lParam->m_nPacketType == KX_SNPL_GET_SITENAME");
         return 1;
+      case kPacketJid:
+      case kPacketSessionTicket:
+        // These two keep the whole reply, XML or not: the parse below takes it as it is.
+        break;
       default:
         if (strReply.find(kSuccess) == std::wstring::npos || !LoadReplyAsBytes(xml, strReply)) return 0;
         KX_TRACE_DETAIL("CRvURLCtrl::_ParseResp--xml.Load is successful!");

@@ -2,6 +2,8 @@
 // steps, on the loaded template. User-interface thread (the document's).
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "siteapi/request/xml_param.h"
@@ -17,6 +19,9 @@ inline constexpr int kSessionLookupType = 38;
 struct CEnvelopeContext {
   const std::wstring& strUserId;
   const std::wstring& strSessionTicket;
+  BOOL bUtf8Reply = FALSE;
+  // The client's two-query mark, which the list bodies of two queries set for their parser.
+  BOOL* pTwoQuery = nullptr;
 };
 
 // The body of the record's type; false for a type whose body is not offered.

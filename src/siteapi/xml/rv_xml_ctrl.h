@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,48 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   // The session lookup by meeting key (type 38) at the global lookup service; it needs no user
   // and carries no token. Empties the meeting list first.
   BOOL GetSessionInfoLKS(HWND hParent, LPCWSTR lpszMeetKey);
+
+  // --- The request catalogue. Each builder sends one request type to hParent, dropping a running
+  // request of the same window and type first; FALSE when no record could be made or, for those
+  // that test it, the site information is incomplete. Those that read meetings empty the list.
+
+  // Types 0 (one query) and 33 (bTwoQueries): the own meetings from pFrom to pTo. A NULL
+  // manager window becomes hParent.
+  BOOL LoadMeets(HWND hParent, const SYSTEMTIME* pFrom, const SYSTEMTIME* pTo, int n, BOOL bTwoQueries);
+  // Type 6: attendees (addresses separated by ";") of a meeting.
+  BOOL AddMeetingAttendee(HWND hParent, LPCWSTR lpszEmails, LPCWSTR lpszMeetingKey);
+  // Type 8: the site's settings, at lpszHost when given (then without the site test).
+  BOOL GetSiteInfo(HWND hParent, LPCWSTR lpszHost);
+  // Type 11: the own user's fields that are not NULL.
+  BOOL SetUserInfo(HWND hParent, LPCWSTR lpszPassword, LPCWSTR lpszFirstName, LPCWSTR lpszLastName,
+                   LPCWSTR lpszEmail, LPCWSTR lpszPhone, LPCWSTR lpszMobilePhone, LPCWSTR lpszPager);
+  // Type 14: a host's sessions (by id or e-mail address), in progress or not.
+  BOOL LoadSNSessions(HWND hParent, LPCWSTR lpszHName, LPCWSTR lpszEmail, BOOL bInprogress);
+  // Type 15: a host's snaplet settings.
+  BOOL GetSnapletSettings(HWND hParent, LPCWSTR lpszUserId);
+  // Type 19: a meeting by key.
+  BOOL GetMeetByMeetingKey(HWND hParent, LPCWSTR lpszMeetKey);
+  // Type 20: invited meetings (nState 0 not started, 1 in progress, else both) and those the
+  // user hosts in progress.
+  BOOL LoadMeetsSummary(HWND hParent, const SYSTEMTIME* pFrom, const SYSTEMTIME* pTo, int nState);
+  // Type 22: the snaplet settings with three options that the reply may clear.
+  BOOL GetSnapletSettingsEx(HWND hParent, int nIT, int nOption1, int nOption2, LPCWSTR lpszUserId);
+  // Types 23 and 26: the site, the user and meeting type 16 in one envelope.
+  BOOL GetAudioMeeting(HWND hParent, LPCWSTR lpszNames, LPCWSTR lpszText2, LPCWSTR lpszText3);
+  BOOL GetKXInstallConfig(HWND hParent, LPCWSTR lpszNames, LPCWSTR lpszText2, LPCWSTR lpszText3);
+  // Type 28: a user and the user's card in a picture size.
+  BOOL GuestGetUser(HWND hParent, const std::wstring& strTavroId, const std::wstring& strSize);
+  // Type 30: a meeting by key.
+  BOOL GetSessionInfo(HWND hParent, LPCWSTR lpszMeetKey);
+  // Type 31: a user, the snaplet settings and a login ticket.
+  BOOL GetUserAndTicket(HWND hParent, LPCWSTR lpszUserId);
+  // Type 34: one meeting by key into the list.
+  BOOL SearchMeetByKey(HWND hParent, LPCWSTR lpszMeetKey);
+  // Type 35: the meetings of a host by e-mail address, between two "MM/DD/YYYY HH:MM:SS" texts.
+  BOOL SearchMeetByEmail(HWND hParent, const std::wstring& strJoinEmailAddress, LPCWSTR lpszFrom,
+                         LPCWSTR lpszTo);
+  // Type 37: a meeting's join page, which the reply opens in the browser when it is a web link.
+  BOOL GetJoinUrlByMeetingKey(HWND hParent, LPCWSTR lpszMeetKey);
 
   // The user query as a synchronous exchange on the calling thread: the record with its result,
   // which the caller releases; NULL when the site information is incomplete or no record could
@@ -96,8 +139,9 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   // The reply parser, on the worker: the record's result.
   int _ParseResp(const std::wstring& strReply, CXMLParam* pRecord);
   int CheckResult(CXML& xml, CXMLParam* pRecord, int nType);
-  // The type's own reply fields, after a result check that left the result non-zero.
-  void ParseTypeReply(const CXML& xml, CXMLParam& record, int nType);
+  // The type's own reply fields, after a result check that left the result non-zero; strReply is
+  // the reply as it came.
+  void ParseTypeReply(const CXML& xml, const std::wstring& strReply, CXMLParam& record, int nType);
   // The user reply's fields (types 10, 26 and 31).
   void ParseUser(const CXML& xml, CXMLParam& record);
 
@@ -117,6 +161,10 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   static CXMLParam* NewRecord(UINT nType);
   // Drops a running request of the window and type, then sends the record.
   BOOL Send(HWND hParent, UINT nType, CXMLParam* pRecord);
+  // The catalogue's builders: the site test when asked, a new record of the type filled by
+  // fnFill, the meeting list emptied when asked, then Send.
+  BOOL Build(HWND hParent, UINT nType, bool bSiteTest, bool bClearsMeetings,
+             const std::function<void(CXMLParam&)>& fnFill);
   // Empties the meeting list under the parse lock.
   void ClearMeetings();
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr UINT kSiteInfoQuery = 8;
-
 struct CReleaseRequest {
   void operator()(CHttpGet* pGet) const { pGet->Release(); }
 };
@@ -32,7 +30,7 @@ BOOL CRvXMLCtrl::DoXMLExchange(CXMLParam* pRecord) {
     return FALSE;
   }
   std::wstring strBody;
-  if (nType != kSiteInfoQuery && !_PackRequest(strBody, pRecord)) return FALSE;
+  if (!_PackRequest(strBody, pRecord)) return FALSE;
   const CWideToUtf8 utf8(strBody.c_str());
   const char* pBytes = utf8.Get() ? utf8.Get() : "";
   if (!pGet->WriteSimple(pBytes, static_cast<DWORD>(std::char_traits<char>::length(pBytes)))) return FALSE;

@@ -43,7 +43,7 @@ int CRvXMLCtrl::_ParseResp(const std::wstring& strReply, CXMLParam* pRecord) {
   }
   if (nType != kPacketLoginTicket && IsXMLDumpEnabled()) WriteXmlDump(L"resp.xml", strReply);
   if (CheckResult(xml, pRecord, nType) == 0) return 0;
-  ParseTypeReply(xml, *pRecord, nType);
+  ParseTypeReply(xml, strReply, *pRecord, nType);
   return static_cast<int>(pRecord->m_nResult);
 }
 

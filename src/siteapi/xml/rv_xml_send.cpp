@@ -114,7 +114,9 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
       xml.RemoveNodes(L"password");
       xml.CreateNode(L"securityContext", L"sessionTicket", m_strSessionTicket.c_str());
     }
-    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, m_strSessionTicket})) return FALSE;
+    if (!ApplyTypeBody(xml, *pRecord,
+                       CEnvelopeContext{m_strUserId, m_strSessionTicket, m_bUtf8Reply, &m_bTwoQuery}))
+      return FALSE;
     if (!IsTokenFree(nType) && IsOAuthInUse()) {
       const std::wstring strToken = SignedInSiteToken();
       xml.RemoveNodes(L"sessionTicket");

@@ -7,6 +7,7 @@
 #include "foundation/xml/leading_number.h"
 #include "siteapi/xml/rv_xml_bodies.h"
 #include "siteapi/xml/rv_xml_ctrl.h"
+#include "siteapi/xml/xml_catalog.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void CRvXMLCtrl::ParseUser(const CXML& xml, CXMLParam& record) {
                              : kDefaultLanguageId;
 }
 
-void CRvXMLCtrl::ParseTypeReply(const CXML& xml, CXMLParam& record, int nType) {
+void CRvXMLCtrl::ParseTypeReply(const CXML& xml, const std::wstring& strReply, CXMLParam& record, int nType) {
   // The site-type reply travels whole in the result message and has no parser.
-  if (nType == kx::siteapi::kUserQueryType) ParseUser(xml, record);
+  if (const kx::siteapi::CParserRow* pRow = kx::siteapi::FindParser(nType))
+    pRow->pfnParse(*this, xml, strReply, record);
 }
