@@ -81,6 +81,7 @@ void AddMeeting(std::vector<std::unique_ptr<MeetingInfo>>& meetings, std::unique
     meetings.push_back(std::move(pMeeting));
   } catch (const std::bad_alloc&) {
     // The meeting goes like a dropped one.
+    KX_TRACE_ERROR("out of memory: the meeting is left out of the list");
   }
 }
 
