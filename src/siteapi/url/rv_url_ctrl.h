@@ -194,6 +194,8 @@ class CRvURLCtrl : public IHttpGetSink,
   // Sends the record as the row says and arms the watch; the send step's result.
   BOOL SendQuery(const kx::siteapi::CUrlQueryRow& row, CURLParam* pRecord, const std::wstring& strUrl,
                  const std::wstring& strBody, LPCWSTR lpszHeaders = nullptr, HWND hWnd = nullptr);
+  // Sends a filled join record: the join-ticket page when bTicket is set, else the join page.
+  BOOL SendJoinQuery(const kx::siteapi::CUrlQueryRow& row, CURLParam* pRecord, BOOL bTicket);
   // A login-ticket request of the row, filled by fnFill.
   template <class F>
   BOOL LoginTicketQuery(const kx::siteapi::CLoginTicketRow& row, F&& fnFill);

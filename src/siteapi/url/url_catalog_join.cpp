@@ -27,6 +27,18 @@ constexpr wchar_t kFuncParams[] = L"Tavro_KX/Func_Params/";
 
 std::wstring Text(LPCWSTR lpsz) { return lpsz ? lpsz : L""; }
 
+// The fields that every join by meeting key sets.
+void FillJoinFields(CURLParam& record, LPCWSTR lpszMeetingKey, LPCWSTR lpszEmail, LPCWSTR lpszName,
+                    LPCWSTR lpszMeetingPSW, DWORD dwMHAtteID, LPCWSTR lpszCallbackNumber, BOOL bUseIE) {
+  record.m_strMeetingKey = Text(lpszMeetingKey);
+  record.m_strEmail = Text(lpszEmail);
+  record.m_strName = Text(lpszName);
+  record.m_strMeetingPassword = Text(lpszMeetingPSW);
+  record.m_nMHAtteID = dwMHAtteID;
+  record.m_strCallbackNumber = Text(lpszCallbackNumber);
+  record.m_bUseIE = bUseIE;
+}
+
 // A JSON string's content: quotes, backslashes and control characters escaped.
 std::wstring JsonEscaped(const std::wstring& text) {
   std::wstring out;
@@ -95,22 +107,10 @@ BOOL CRvURLCtrl::GetScheduledParam(LPCWSTR lpszMeetingKey, LPCWSTR lpszEmail, LP
            KX_VAR(bTicket));
   CURLParam* pRecord = NewQueryRecord(row);
   if (!pRecord) return FALSE;
-  pRecord->m_strMeetingKey = Text(lpszMeetingKey);
+  FillJoinFields(*pRecord, lpszMeetingKey, lpszEmail, lpszName, lpszMeetingPSW, dwMHAtteID,
+                 lpszCallbackNumber, bUseIE);
   pRecord->m_strStartMeetingKey = Text(lpszMeetingKey);
-  pRecord->m_strEmail = Text(lpszEmail);
-  pRecord->m_strName = Text(lpszName);
-  pRecord->m_strMeetingPassword = Text(lpszMeetingPSW);
-  pRecord->m_nMHAtteID = dwMHAtteID;
-  pRecord->m_strCallbackNumber = Text(lpszCallbackNumber);
-  pRecord->m_bUseIE = bUseIE;
-  std::wstring strUrl;
-  std::wstring strBody;
-  if (bTicket) {
-    GetJoinMeetingTicketURL(pRecord, strUrl, strBody);
-  } else {
-    GetJoinMeetingURL(pRecord, strUrl, strBody);
-  }
-  return SendQuery(row, pRecord, strUrl, strBody);
+  return SendJoinQuery(row, pRecord, bTicket);
 }
 
 BOOL CRvURLCtrl::SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, LPCWSTR lpszMeetingPSW,
@@ -120,13 +120,12 @@ BOOL CRvURLCtrl::SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, LPC
            KX_NAMED("lpszName", Text(lpszName)), KX_VAR(dwMHAtteID), KX_VAR(bTicket));
   CURLParam* pRecord = NewQueryRecord(row);
   if (!pRecord) return FALSE;
-  pRecord->m_strMeetingKey = Text(lpszMK);
-  pRecord->m_strEmail = Text(lpszEmail);
-  pRecord->m_strName = Text(lpszName);
-  pRecord->m_strMeetingPassword = Text(lpszMeetingPSW);
-  pRecord->m_nMHAtteID = dwMHAtteID;
-  pRecord->m_strCallbackNumber = Text(lpszCallbackNumber);
-  pRecord->m_bUseIE = bUseIE;
+  FillJoinFields(*pRecord, lpszMK, lpszEmail, lpszName, lpszMeetingPSW, dwMHAtteID, lpszCallbackNumber,
+                 bUseIE);
+  return SendJoinQuery(row, pRecord, bTicket);
+}
+
+BOOL CRvURLCtrl::SendJoinQuery(const CUrlQueryRow& row, CURLParam* pRecord, BOOL bTicket) {
   std::wstring strUrl;
   std::wstring strBody;
   if (bTicket) {
