@@ -122,10 +122,17 @@ TEST_F(XmlClientExchangeTest, EnvelopesDeclareTheSchemaHostAndTheLookupGoesToIts
     EXPECT_EQ(envelope.GetNodeValue(L"clientInfo", text) != FALSE, c.bSecurityContext);
     EXPECT_EQ(envelope.GetNodeValue(L"sessionKey", text) != FALSE, c.nType == 38);
   }
-  EXPECT_EQ(m_client.ServiceUrl(38),
+  auto* pRecord = new CTestRecord;
+  pRecord->AddRef();
+  pRecord->m_nPacketType = 38;
+  EXPECT_EQ(m_client.ServiceUrl(*pRecord),
             std::wstring(L"https://") + kx::settings::kLookupHost + L"/lks/LKSService");
   m_client.m_strHost = L"h.example";
-  EXPECT_EQ(m_client.ServiceUrl(10), L"https://h.example/TVOService/XMLService");
+  pRecord->m_nPacketType = 10;
+  EXPECT_EQ(m_client.ServiceUrl(*pRecord), L"https://h.example/TVOService/XMLService");
+  pRecord->m_strTargetHost = L"other.example";
+  EXPECT_EQ(m_client.ServiceUrl(*pRecord), L"https://other.example/TVOService/XMLService");
+  pRecord->Release();
 }
 
 }  // namespace

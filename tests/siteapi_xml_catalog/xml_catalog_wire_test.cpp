@@ -248,6 +248,54 @@ TEST_F(XmlCatalogWireTest, AttendeesAfterTheFirstGetTheirOwnElements) {
   EXPECT_EQ(n, 3);
 }
 
+// The site's settings at a given host: the request goes there; the ticket and the token go only
+// to the client's own server, whatever the letter case of its name.
+TEST_F(XmlCatalogWireTest, SiteInfoAtAGivenHostCarriesNoCredentialsElsewhere) {
+  const std::wstring server = SiteServer();
+  const std::wstring port = server.substr(server.find(L':'));
+  struct Case {
+    std::wstring host;
+    bool own;
+  };
+  std::wstring upper = server;
+  for (wchar_t& ch : upper) ch = static_cast<wchar_t>(::towupper(ch));
+  for (const Case& c : {Case{L"127.0.0.2" + port, false}, Case{upper, true}}) {
+    SCOPED_TRACE(Narrow(c.host));
+    ResetSite();
+    const std::string token = SignInWithOAuth(L"acme", "alice");
+    ASSERT_FALSE(token.empty());
+    const size_t before = m_window.Count(WM_XMLRESPONSE);
+    ASSERT_TRUE(m_client.GetSiteInfo(m_window.Get(), c.host.c_str()));
+    ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, before + 1));
+    const Json::Value requests = SiteRequests(kService);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(::_stricmp(requests[0]["host"].asCString(), Narrow(c.host).c_str()), 0);
+    const std::string body = requests[0]["body"].asString();
+    CXML envelope;
+    ASSERT_TRUE(envelope.LoadXML(Wide(body).c_str())) << body;
+    EXPECT_EQ(OperationsOf(envelope), std::vector<std::string>{"site.GetSite"});
+    EXPECT_EQ(body.find("TICKET1") != std::string::npos, false) << body;
+    EXPECT_EQ(body.find(token) != std::string::npos, c.own) << body;
+    IXMLDOMNodeListPtr tickets = envelope.GetElementsByTagName(L"sessionTicket");
+    long n = -1;
+    if (tickets) tickets->get_length(&n);
+    EXPECT_EQ(n, 0);
+    const CResultWindow::Message& answer = m_window.Messages().back();
+    EXPECT_EQ(answer.message, static_cast<UINT>(WM_XMLRESPONSE));
+    EXPECT_EQ(answer.wParam, MAKEWPARAM(c.own ? 1 : 0, 8));
+  }
+  // The client's own requests still go to its server with the token.
+  ResetSite();
+  const std::string token = SignInWithOAuth(L"acme", "alice");
+  ASSERT_TRUE(m_client.GetSiteInfo(m_window.Get(), nullptr));
+  ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, m_window.Count(WM_XMLRESPONSE) + 1));
+  const Json::Value requests = SiteRequests(kService);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["host"].asString(), Narrow(server));
+  EXPECT_NE(requests[0]["body"].asString().find(token), std::string::npos);
+  SignOutOfOAuth();
+}
+
 TEST_F(XmlCatalogWireTest, SiteTestRefusesWithoutASite) {
   m_client.m_strSiteName.clear();
   EXPECT_FALSE(m_client.GetSnapletSettings(m_window.Get(), L"bob"));

@@ -1,5 +1,6 @@
 #include "network/http/net_telemetry.h"
 
+#include "foundation/crypto/encode_api.h"
 #include "foundation/text/conversions.h"
 #include "foundation/trace/trace.h"
 
@@ -172,7 +173,8 @@ void CNetTelemetry::SendTraceLog() {
     strLine.Format(L"US20484 CNetTelemetry::SendTraceLog Unknown URL Path: %s, %s-%s, %ld",
                    m_strFromObj.GetString(), m_strHost.GetString(), m_strApi.GetString(),
                    static_cast<long>(m_dwHttpStatus));
-    const CWideToAnsi line(strLine.GetString());
+    // The path of an unknown page may carry a ticket in its query.
+    const CWideToAnsi line(CEncodeApi::MaskLogText(CP_ACP, strLine.GetString()).GetString());
     KX_TRACE_WARNING(line.Get());
     Reset();
     return;

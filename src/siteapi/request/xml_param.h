@@ -56,6 +56,9 @@ class CXMLParam : public CRequestParam {
   BOOL m_bIsHost = FALSE;
   int m_nLanguageId = 1;
   std::wstring m_strLoginTicket;
+  // The host that a request of its own goes to (the site's settings at a given host); empty: the
+  // client's own server. Tickets, passwords and tokens go only to the own server.
+  std::wstring m_strTargetHost;
 
  protected:
   ~CXMLParam() override = default;

@@ -116,7 +116,8 @@ BOOL CRvURLCtrl::GetLoginURL(std::wstring& strUrl, CURLParam* pRecord) {
 BOOL CRvURLCtrl::GetJoinURL(CURLParam* pRecord, std::wstring& strUrl) {
   std::wstring strLogin;
   if (!GetLoginURL(strLogin, pRecord)) return FALSE;
-  std::wstring strTarget = SitePage(L"w.php") + L"?AT=JO&MK=" + pRecord->m_strMeetingKey + L"&isUTF8=1&IT=1";
+  std::wstring strTarget =
+      SitePage(L"w.php") + L"?AT=JO&MK=" + EscapeQueryValue(pRecord->m_strMeetingKey) + L"&isUTF8=1&IT=1";
   strTarget += pRecord->m_strCallbackNumber.empty()
                    ? L"&MHAtteID=" + std::to_wstring(pRecord->m_nMHAtteID)
                    : L"&CallbackNumber=" + Encoded(pRecord->m_strCallbackNumber);
@@ -149,8 +150,9 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
       if (!GetLoginURL(strUrl, pRecord)) return FALSE;
       const std::wstring strTarget = pRecord->m_strMeetingKey.empty()
                                          ? SitePage(L"start/") + Encoded(m_strUserId) + L"?oc=kx&isUTF8=1"
-                                         : SitePage(L"w.php") + L"?AT=HO&MK=" + pRecord->m_strMeetingKey +
-                                               L"&BI=" + GetBrowserInfoParam() + L"&isUTF8=1";
+                                         : SitePage(L"w.php") + L"?AT=HO&MK=" +
+                                               EscapeQueryValue(pRecord->m_strMeetingKey) + L"&BI=" +
+                                               GetBrowserInfoParam() + L"&isUTF8=1";
       AppendTarget(strUrl, !strUrl.empty(), strTarget);
       KX_TRACE_DETAIL("CRvURLCtrl::SNStart", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return OpenInBrowser(strUrl, pRecord->m_bUseIE);
@@ -190,8 +192,8 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
       KX_TRACE_DETAIL("CRvURLCtrl::GotoCreateAudioAccount", KX_NAMED("strURL.c_str()", Traced(strUrl)));
       return ShellOpenUrl(strUrl.c_str()) ? TRUE : FALSE;
     case kUrlTypeJoinByUrl:
-      strUrl = SitePage(L"w.php") + L"?AT=JO&MK=" + pRecord->m_strMeetingKey + L"&isUTF8=1&IT=1&MHAtteID=" +
-               std::to_wstring(pRecord->m_nMHAtteID) + L"&KXDisclaimer=1";
+      strUrl = SitePage(L"w.php") + L"?AT=JO&MK=" + EscapeQueryValue(pRecord->m_strMeetingKey) +
+               L"&isUTF8=1&IT=1&MHAtteID=" + std::to_wstring(pRecord->m_nMHAtteID) + L"&KXDisclaimer=1";
       if (!pRecord->m_strEmail.empty()) strUrl += L"&AE=" + EscapeQueryValue(pRecord->m_strEmail);
       if (!pRecord->m_strMeetingPassword.empty()) strUrl += L"&MPW=" + Encoded(pRecord->m_strMeetingPassword);
       if (!pRecord->m_strName.empty()) strUrl += L"&AN=" + Encoded(pRecord->m_strName);

@@ -194,6 +194,10 @@ class CRvURLCtrl : public IHttpGetSink,
   // Sends the record as the row says and arms the watch; the send step's result.
   BOOL SendQuery(const kx::siteapi::CUrlQueryRow& row, CURLParam* pRecord, const std::wstring& strUrl,
                  const std::wstring& strBody, LPCWSTR lpszHeaders = nullptr, HWND hWnd = nullptr);
+  // Both forms of KXStartScheduled, reporting the row's URL type.
+  BOOL StartScheduled(const kx::siteapi::CUrlQueryRow& row, LPCWSTR lpszMeetingKey, DWORD dwUserID,
+                      DWORD dwIT, LPCWSTR lpszOS, LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID,
+                      LPCWSTR correlationId);
   // Sends a filled join record: the join-ticket page when bTicket is set, else the join page.
   BOOL SendJoinQuery(const kx::siteapi::CUrlQueryRow& row, CURLParam* pRecord, BOOL bTicket);
   // A login-ticket request of the row, filled by fnFill.

@@ -70,7 +70,8 @@ BOOL CRvURLCtrl::AddOneHttpGet(UINT nType, LPCWSTR lpszUrl, HWND hWnd, CURLParam
   pRecord->m_strUrl = strUrl;
   if (lpszHeaders) pRecord->m_strHeaders = strGivenHeaders;
 
-  const bool bOAuth = IsOAuthInUse() && MayCarryToken(*pRecord, strUrl);
+  const bool bOAuthInUse = IsOAuthInUse() != FALSE;
+  const bool bOAuth = bOAuthInUse && MayCarryToken(*pRecord, strUrl);
   if (bOAuth && NeedsTokenFirst()) {
     DoRefreshOAuth();
     AddToURLParamsVec(pRecord);
@@ -79,9 +80,10 @@ BOOL CRvURLCtrl::AddOneHttpGet(UINT nType, LPCWSTR lpszUrl, HWND hWnd, CURLParam
 
   std::wstring strBody = strGivenBody;
   std::wstring strHeaders = strGivenHeaders;
+  // With OAuth in use the session ticket goes nowhere, also where no token may go instead.
+  if (bOAuthInUse) strBody = StripSessionTicket(CStringEx(strBody.c_str())).GetString();
   if (bOAuth) {
     const std::wstring strToken = TokenForUrl(strUrl);
-    strBody = StripSessionTicket(CStringEx(strBody.c_str())).GetString();
     if (strBody.find(kDisplayNameParameter) == std::wstring::npos) {
       strHeaders =
           AddBearerHeader(CStringEx(strGivenHeaders.c_str()), strUrl.c_str(), strToken.c_str()).GetString();

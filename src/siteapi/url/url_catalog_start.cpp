@@ -92,8 +92,21 @@ BOOL CRvURLCtrl::KXPrepareHVN(DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS, LPCWST
 
 BOOL CRvURLCtrl::KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS,
                                   LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID, LPCWSTR correlationId) {
-  KX_SCOPE(url_query::kStartScheduled.m_pszName, KX_NAMED("lpszMeetingKey", Text(lpszMeetingKey)),
-           KX_VAR(dwUserID), KX_VAR(dwIT), KX_NAMED("lpszOS", Text(lpszOS)), KX_VAR(dwMHAtteID));
+  return StartScheduled(url_query::kStartScheduled, lpszMeetingKey, dwUserID, dwIT, lpszOS,
+                        lpszCallbackNumber, dwMHAtteID, correlationId);
+}
+
+BOOL CRvURLCtrl::KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS,
+                                  LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID) {
+  return StartScheduled(url_query::kStartScheduledPlain, lpszMeetingKey, dwUserID, dwIT, lpszOS,
+                        lpszCallbackNumber, dwMHAtteID, nullptr);
+}
+
+BOOL CRvURLCtrl::StartScheduled(const CUrlQueryRow& row, LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT,
+                                LPCWSTR lpszOS, LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID,
+                                LPCWSTR correlationId) {
+  KX_SCOPE(row.m_pszName, KX_NAMED("lpszMeetingKey", Text(lpszMeetingKey)), KX_VAR(dwUserID), KX_VAR(dwIT),
+           KX_NAMED("lpszOS", Text(lpszOS)), KX_VAR(dwMHAtteID));
   const CStartValues v =
       StartValues(dwUserID, dwIT, lpszOS, correlationId, Encoded(m_strSessionTicket), GetBrowserInfoParam());
   const std::wstring strMk = EscapeQueryValue(Text(lpszMeetingKey));
@@ -113,8 +126,6 @@ BOOL CRvURLCtrl::KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD 
       }
     }
   }
-  // The overload without a correlation id reports URL type 8.
-  const CUrlQueryRow& row = correlationId ? url_query::kStartScheduled : url_query::kStartScheduledPlain;
   CURLParam* pRecord = NewQueryRecord(row);
   if (!pRecord) return FALSE;
   pRecord->m_strStartMeetingKey = Text(lpszMeetingKey);
@@ -123,9 +134,4 @@ BOOL CRvURLCtrl::KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD 
   pRecord->m_strCorrelationId = Text(correlationId);
   pRecord->m_strCallbackNumber = Text(lpszCallbackNumber);
   return SendQuery(row, pRecord, SitePage(L"kx.php"), strBody);
-}
-
-BOOL CRvURLCtrl::KXStartScheduled(LPCWSTR lpszMeetingKey, DWORD dwUserID, DWORD dwIT, LPCWSTR lpszOS,
-                                  LPCWSTR lpszCallbackNumber, DWORD dwMHAtteID) {
-  return KXStartScheduled(lpszMeetingKey, dwUserID, dwIT, lpszOS, lpszCallbackNumber, dwMHAtteID, nullptr);
 }

@@ -70,10 +70,16 @@ MeetingInfo* CRvXMLCtrl::GetMeetingInfo(const wchar_t* lpszMeetKey) {
   return nullptr;
 }
 
-std::wstring CRvXMLCtrl::ServiceUrl(UINT nType) const {
-  if (nType == kSessionInfoLookup)
+std::wstring CRvXMLCtrl::ServiceUrl(const CXMLParam& record) const {
+  if (static_cast<UINT>(record.GetType()) == kSessionInfoLookup)
     return std::wstring(L"https://") + kx::settings::kLookupHost + L"/" + kLookupServicePath;
-  return L"https://" + m_strHost + L"/" + kXmlServicePath;
+  const std::wstring& strHost = record.m_strTargetHost.empty() ? m_strHost : record.m_strTargetHost;
+  return L"https://" + strHost + L"/" + kXmlServicePath;
+}
+
+bool CRvXMLCtrl::GoesToOwnServer(const CXMLParam& record) const {
+  return record.m_strTargetHost.empty() ||
+         (!m_strServer.empty() && ::_wcsicmp(record.m_strTargetHost.c_str(), m_strServer.c_str()) == 0);
 }
 
 BOOL CRvXMLCtrl::IsSiteInfoValid() {

@@ -132,9 +132,12 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   // lParam of the result message: the record with one more reference for the record types, else 0.
   static LPARAM GetPostParam(CXMLParam* pRecord);
 
-  // The service's address for the request type: the lookup service for type 38, else the XML
-  // service on m_strHost.
-  std::wstring ServiceUrl(UINT nType) const;
+  // The service's address for the record: the lookup service for type 38, else the XML service on
+  // the record's own host when it names one, else on m_strHost.
+  std::wstring ServiceUrl(const CXMLParam& record) const;
+  // The record goes to the client's own server (it names no other host), so it may carry the
+  // session ticket and the access token.
+  bool GoesToOwnServer(const CXMLParam& record) const;
 
   // The reply parser, on the worker: the record's result.
   int _ParseResp(const std::wstring& strReply, CXMLParam* pRecord);

@@ -20,8 +20,7 @@ BOOL CRvXMLCtrl::DoXMLExchange(CXMLParam* pRecord) {
   KX_SCOPE("CRvXMLCtrl::DoXMLExchange");
   if (!pRecord) return FALSE;
   const CParseLock lock(*this);
-  const UINT nType = static_cast<UINT>(pRecord->GetType());
-  pRecord->m_strRequestUrl = ServiceUrl(nType);
+  pRecord->m_strRequestUrl = ServiceUrl(*pRecord);
   const std::unique_ptr<CHttpGet, CReleaseRequest> pGet(new (std::nothrow) CHttpGet());
   if (!pGet) return FALSE;
   const bool bProxy = m_bUseProxyAuth != FALSE;

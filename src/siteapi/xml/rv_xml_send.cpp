@@ -34,7 +34,9 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
   KX_SCOPE("CRvXMLCtrl::AddOneHttpGet", KX_VAR(nType));
   if (pRecord) pRecord->m_hWnd = hParent;
 
-  if (!IsTokenFree(nType) && IsOAuthInUse() && NeedsTokenFirst()) {
+  // A request to a host of its own carries no token, so it need not wait for one.
+  const bool bOwnServer = !pRecord || GoesToOwnServer(*pRecord);
+  if (!IsTokenFree(nType) && bOwnServer && IsOAuthInUse() && NeedsTokenFirst()) {
     KX_TRACE_INFO("CRvXMLCtrl::AddOneHttpGet", KX_NAMED("Pending call", nType));
     DoRefreshOAuth();
     AddToVecXMLParams(pRecord);
@@ -43,9 +45,11 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
 
   std::wstring strBody;
   CHttpGet* pGet = nullptr;
-  // The session lookup goes to the lookup service, which needs no site of this client.
-  if ((nType == kSessionInfoLookup || IsSiteInfoValid()) && _PackRequest(strBody, pRecord)) {
-    const std::wstring strUrl = ServiceUrl(nType);
+  // The session lookup goes to the lookup service, which needs no site of this client; a request
+  // to a host of its own was built without the site test.
+  const bool bOwnSite = nType != kSessionInfoLookup && bOwnServer;
+  if ((!bOwnSite || IsSiteInfoValid()) && _PackRequest(strBody, pRecord)) {
+    const std::wstring strUrl = ServiceUrl(*pRecord);
     const CWideToUtf8 utf8(strBody.c_str());
     const char* pBytes = utf8.Get() ? utf8.Get() : "";
     const bool bProxy = m_bUseProxyAuth != FALSE;
@@ -104,6 +108,7 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
   // The session-aggregate envelope has no security context: nothing is added to it.
   xml.CreateNode(L"securityContext", L"clientInfo", kClientInfo);
   pRecord->m_bSentToken = false;
+  const bool bCredentials = GoesToOwnServer(*pRecord);
   if (nType != kSiteTypeQuery && nType != kSessionInfoLookup) {
     xml.SetNodeValue(L"tavroID", m_strUserId.c_str());
   }
@@ -112,12 +117,12 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
     if (nType != kSessionInfoLookup) {
       xml.RemoveNodes(L"sessionTicket");
       xml.RemoveNodes(L"password");
-      xml.CreateNode(L"securityContext", L"sessionTicket", m_strSessionTicket.c_str());
+      if (bCredentials) xml.CreateNode(L"securityContext", L"sessionTicket", m_strSessionTicket.c_str());
     }
     if (!ApplyTypeBody(xml, *pRecord,
                        CEnvelopeContext{m_strUserId, m_strSessionTicket, m_bUtf8Reply, &m_bTwoQuery}))
       return FALSE;
-    if (!IsTokenFree(nType) && IsOAuthInUse()) {
+    if (!IsTokenFree(nType) && bCredentials && IsOAuthInUse()) {
       const std::wstring strToken = SignedInSiteToken();
       xml.RemoveNodes(L"sessionTicket");
       xml.RemoveNodes(L"tavroAccessToken");

@@ -82,7 +82,8 @@ BOOL CRvXMLCtrl::GetSiteInfo(HWND hParent, LPCWSTR lpszHost) {
   KX_SCOPE("CRvXMLCtrl::GetSiteInfo", KX_VAR(hParent));
   if (lpszHost && *lpszHost) {
     m_strHost = lpszHost;
-    return KX_BUILD_ROW(kGetSiteInfoAtHost, hParent, [](CXMLParam&) {});
+    return KX_BUILD_ROW(kGetSiteInfoAtHost, hParent,
+                        [lpszHost](CXMLParam& record) { record.m_strTargetHost = lpszHost; });
   }
   return KX_BUILD_ROW(kGetSiteInfo, hParent, [](CXMLParam&) {});
 }
