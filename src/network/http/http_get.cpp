@@ -8,6 +8,7 @@
 namespace {
 
 constexpr UINT kReapMessage = WM_APP + 1;
+constexpr UINT kStartMessage = WM_APP + 2;
 constexpr wchar_t kReaperClass[] = L"KxHttpGetReaper";
 
 }  // namespace
@@ -41,10 +42,20 @@ bool CHttpGet::CReaper::Post() {
   return hWnd && ::PostMessageW(hWnd, kReapMessage, 0, 0);
 }
 
+bool CHttpGet::CReaper::PostStart() {
+  const HWND hWnd = GetHwnd();
+  return hWnd && ::PostMessageW(hWnd, kStartMessage, 0, 0);
+}
+
 bool CHttpGet::CReaper::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  CHttpGet* pOwner = m_pOwner;
+  if (message == kStartMessage) {
+    result = 0;
+    pOwner->StartWorker();
+    return true;
+  }
   if (message != kReapMessage) return false;
   result = 0;
-  CHttpGet* pOwner = m_pOwner;
   if (pOwner->m_bInTick) {
     // A nested message loop inside the request's own tick (a dialog): the tick posts again.
     pOwner->m_bReapPending = true;
@@ -75,6 +86,9 @@ CHttpGet::CHttpGet(IHttpGetSink* pSink, HWND hParent, const wchar_t* lpszUrl, co
   Open(lpszUrl, lpszProxyUser, lpszProxyPassword, pBody ? L"POST" : nullptr);
   m_reaper.Create();
   SetTimer(kTimerId, kTimerMs);
+  // The worker starts once the constructing call has returned, so that it sees the fields that
+  // the client sets after construction; the first tick starts it when this message cannot be had.
+  m_reaper.PostStart();
   kx::network::cert_module::HookInternetErrDlgProc(TRUE);
   m_bPause = FALSE;
 }
@@ -113,6 +127,12 @@ void CHttpGet::SetHttpStatus(DWORD dwStatus) {
 unsigned CHttpGet::Run() {
   ThreadProc();
   return 0;
+}
+
+void CHttpGet::StartWorker() {
+  if (m_bWorkerStarted || IsReleased()) return;
+  m_bWorkerStarted = true;
+  Start();
 }
 
 void CHttpGet::OnReleasedAndEnded() {

@@ -1,12 +1,13 @@
 // CHttpGet: one HTTP request of a site client, run without blocking the user-interface thread.
 //
 // The client constructs it on its user-interface thread (which must pump messages) and then sets
-// m_hOwnerWnd, m_nType, m_bCombineMeetingLists and m_pParam. The worker starts on the request's
-// first timer tick, so it sees those fields. It sends the request (trackingID header, certificate
-// handling through kxusredt64.dll, redirects, authentication retries), reads the reply, lets the
-// client parse it on the worker (IHttpGetSink::DoParse) and sends the network-call record. The
-// 50 ms timer hands the reply to the client on the user-interface thread (IHttpGetSink::OnOpened),
-// or "1 MINUTE TIME OUT" after 1200 ticks without an end.
+// m_hOwnerWnd, m_nType, m_bCombineMeetingLists and m_pParam. The worker starts from a message
+// that the constructor posts (else on the first timer tick), so it sees those fields. It sends
+// the request (trackingID header, certificate handling through kxusredt64.dll, redirects,
+// authentication retries), reads the reply, lets the client parse it on the worker
+// (IHttpGetSink::DoParse) and sends the network-call record. The 50 ms timer hands the reply to
+// the client on the user-interface thread (IHttpGetSink::OnOpened), or "1 MINUTE TIME OUT" after
+// 1200 ticks without an end.
 //
 // What the client may rely on:
 // - OnOpened comes once at most, on the constructing thread, never after Release.
@@ -136,6 +137,8 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
     bool Create();
     // True when the request was handed to its thread for deletion.
     bool Post();
+    // True when the worker's start was posted to the request's thread.
+    bool PostStart();
 
    protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -148,6 +151,8 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
 
   unsigned Run() override;
   void OnReleasedAndEnded() override;
+  // Starts the worker once, unless the client has released the request already.
+  void StartWorker();
   void ThreadProc();
 
   // The request for the URL with the verb: connection and request handle. FALSE on failure, with

@@ -1,5 +1,6 @@
-// The asynchronous request's 50 ms timer on the user-interface thread: it starts the worker,
-// shows the authentication dialog for it, and hands the reply or the time-out to the client.
+// The asynchronous request's 50 ms timer on the user-interface thread: it starts the worker when
+// the start message did not, shows the authentication dialog for it, and hands the reply or the
+// time-out to the client.
 #include <functional>
 
 #include "foundation/trace/trace.h"
@@ -47,10 +48,7 @@ void CHttpGet::OnTimer(UINT message, WPARAM timerId, LPARAM param, BOOL& handled
   const std::function<void()> fnRepost = [this] { m_reaper.Post(); };
   const CTickScope tick(m_bInTick, m_bReapPending, fnRepost);
 
-  if (!m_bWorkerStarted) {
-    m_bWorkerStarted = true;
-    Start();
-  }
+  StartWorker();
   if (!m_bPause) --m_nCountdown;
 
   if (::WaitForSingleObject(m_hDialogEvent.Get(), 0) == WAIT_TIMEOUT && !IsStopped()) {

@@ -1,0 +1,15 @@
+# Google Benchmark from the pinned Debian source tarball that ./dev fetched and checked, built for
+# Windows from its sources (its own list file probes the host with programs it cannot run here).
+set(KX_BENCHMARK_DIR "${KX_DEPS_DIR}/benchmark-1.7.1")
+if(NOT EXISTS "${KX_BENCHMARK_DIR}/src/benchmark.cc")
+  message(FATAL_ERROR "Google Benchmark sources are missing in ${KX_BENCHMARK_DIR}. Run './dev deps' to fetch them.")
+endif()
+file(GLOB kx_benchmark_sources "${KX_BENCHMARK_DIR}/src/*.cc")
+list(FILTER kx_benchmark_sources EXCLUDE REGEX "benchmark_main\\.cc$")
+add_library(kx_benchmark STATIC ${kx_benchmark_sources})
+target_include_directories(kx_benchmark SYSTEM PUBLIC "${KX_BENCHMARK_DIR}/include")
+target_include_directories(kx_benchmark PRIVATE "${KX_BENCHMARK_DIR}/src")
+target_compile_definitions(kx_benchmark PUBLIC BENCHMARK_STATIC_DEFINE)
+target_compile_definitions(kx_benchmark PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK _CRT_SECURE_NO_WARNINGS)
+target_compile_options(kx_benchmark PRIVATE -w)
+target_link_libraries(kx_benchmark PUBLIC shlwapi)

@@ -1,0 +1,136 @@
+// A plug-in host that makes a seeded random schedule of export calls on its one thread: tickets,
+// support and site-type queries, both direct logins, cancels, KXSSOUnit and captions, over the
+// sites of the oracle and several callback objects, with further calls made from inside callbacks,
+// dialogs closed as a user would, and failures scripted at the site. The oracle checks every
+// callback as it comes; the watchdog sees the position of every step.
+#pragma once
+
+#include <windows.h>
+
+#include <kxsso/kxsso.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/signin_host.h"
+#include "stress/stress_oracle.h"
+#include "stress/watchdog.h"
+
+namespace kx::test::stress {
+
+class CRandomHost;
+
+class CStressTicketSink final : public ISSOTicketSink {
+ public:
+  CStressTicketSink(CRandomHost& host, int index) : m_host(host), m_index(index) {}
+  void OnGetSSOTicket(DWORD dwResult, LPCWSTR ticketXml, void* lpData) override;
+  void OnIsSupportSSO(DWORD dwResult, LPCWSTR response, void* lpData) override;
+
+ private:
+  CRandomHost& m_host;
+  int m_index;
+};
+
+class CStressCheckSink final : public ISSOCheckSink {
+ public:
+  CStressCheckSink(CRandomHost& host, int index) : m_host(host), m_index(index) {}
+  void OnCheckSiteType(DWORD dwResult, int siteType) override;
+  void OnCheckZJTicket(DWORD dwResult, LPCWSTR ticket, LPCWSTR userName, LPCWSTR accessToken,
+                       LPCWSTR oauthData) override;
+
+ private:
+  CRandomHost& m_host;
+  int m_index;
+};
+
+class CStressThirdPartySink final : public IThirdPartyTokenSink {
+ public:
+  CStressThirdPartySink(CRandomHost& host, int index) : m_host(host), m_index(index) {}
+  void OnGetThirdPartyOAuthToken(DWORD dwResult, const ThirdPartyTokenInfo* info) override;
+
+ private:
+  CRandomHost& m_host;
+  int m_index;
+};
+
+class CRandomHost {
+ public:
+  CRandomHost(CSignInHost& module, COracle& oracle, CWatchdog& watchdog, uint64_t seed);
+  ~CRandomHost();
+  CRandomHost(const CRandomHost&) = delete;
+  CRandomHost& operator=(const CRandomHost&) = delete;
+
+  // Makes `calls` export calls (those from inside callbacks included), then lets every request
+  // end: dialogs closed, then cancels, then KXSSOUnit, and watches that nothing more comes.
+  void Run(size_t calls);
+  size_t Calls() const { return m_calls; }
+
+  // From the sinks.
+  void OnCallback(ERequestKind kind, int sink, int site);
+  void CheckThread(const char* callback);
+  COracle& Oracle() { return m_oracle; }
+
+ private:
+  enum class EAction {
+    kTicket,
+    kDuplicateTicket,
+    kSupport,
+    kCancel,
+    kSiteType,
+    kUnit,
+    kCaption,
+    kIdentity,
+    kProvider,
+    kCloseDialog,
+    kFault,
+    kWait,
+    kCount
+  };
+
+  void Step(int depth);
+  void Do(EAction action, int depth);
+  void Ticket(int sink, int site, const std::wstring& suffix, bool force, bool oauth);
+  void Support(int sink, int site);
+  void Cancel(int sink, int type);
+  void SiteType(int sink, int site);
+  void Unit();
+  void Identity(int sink, int site, bool oauth);
+  void Provider(int sink, int clientType, int site);
+  bool CloseDialog();
+  void ScriptSupportFault(int site);
+  void ScriptSiteTypeFault();
+  void DropSiteTypeFault();
+
+  // Dispatches what is waiting, without waiting.
+  void DispatchPending();
+  // Dispatches until a callback came or timeoutMs passed; whether one came.
+  bool PumpForCallback(DWORD timeoutMs);
+  // When too much is open: waits for answers, and helps as a user would when none come.
+  void Throttle();
+  void Relieve(int attempt);
+  void Drain();
+
+  int Pick(int count) { return static_cast<int>(m_rng() % static_cast<uint64_t>(count)); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+  int PickSite(unsigned role);
+  void Position(const std::string& action);
+
+  CSignInHost& m_module;
+  COracle& m_oracle;
+  CWatchdog& m_watchdog;
+  std::mt19937_64 m_rng;
+  DWORD m_thread;
+  std::vector<std::unique_ptr<CStressTicketSink>> m_ticketSinks;
+  std::vector<std::unique_ptr<CStressCheckSink>> m_checkSinks;
+  std::vector<std::unique_ptr<CStressThirdPartySink>> m_thirdPartySinks;
+  size_t m_calls = 0;
+  size_t m_budget = 0;
+  size_t m_step = 0;
+  int m_depth = 0;
+  std::string m_siteTypeFault;  // id of the site's script for the next site-type query
+  std::vector<std::string> m_scripts;
+};
+
+}  // namespace kx::test::stress

@@ -1,0 +1,133 @@
+// The built module under a random host: a seeded schedule of export calls over several sites, both
+// dialogs, callback objects and failures of the site, checked call by call by the oracle.
+//
+// KX_STRESS_SEED replays a schedule (the seed is printed first); KX_STRESS_CALLS makes it longer.
+#include "stress/random_host.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "e2e/feature_config_writer.h"
+#include "e2e/signin_host.h"
+#include "e2e/site_control.h"
+#include "stress/stress_oracle.h"
+#include "stress/watchdog.h"
+#include "support/fixtures.h"
+
+namespace kx::test::stress {
+namespace {
+
+constexpr DWORD kBaseBoundMs = 60000;
+constexpr DWORD kBoundPerCallMs = 100;
+// The WebView2 dialog may pump for 10 s while it starts, and a drain step waits a few seconds.
+constexpr DWORD kStallMs = 30000;
+// Nothing listens on port 1 of the loopback address.
+constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
+
+uint64_t EnvNumber(const wchar_t* name, uint64_t fallback) {
+  wchar_t value[64];
+  const DWORD length = ::GetEnvironmentVariableW(name, value, ARRAYSIZE(value));
+  if (length == 0 || length >= ARRAYSIZE(value)) return fallback;
+  return std::wcstoull(value, nullptr, 10);
+}
+
+uint64_t ChooseSeed() {
+  const uint64_t fallback = (::GetTickCount64() * 2654435761ULL) ^ ::GetCurrentProcessId();
+  return EnvNumber(L"KX_STRESS_SEED", fallback % 1000000007ULL);
+}
+
+// The sites of a run, each with a name of its own, and what each may answer.
+std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring& webView2) {
+  const DWORD ok = KXSSO_RESULT_SUCCESS;
+  const DWORD net = KXSSO_RESULT_NETWORK_ERROR;
+  const DWORD no = KXSSO_RESULT_NOT_SUPPORTED;
+  std::vector<SiteSpec> sites;
+  const auto add = [&](unsigned roles, const std::wstring& profile, const std::wstring& authority,
+                       std::set<DWORD> ticket, std::set<DWORD> support, int siteType, bool faulty) {
+    SiteSpec spec;
+    spec.roles = roles;
+    spec.name = FreshSiteName(profile);
+    spec.authority = authority;
+    spec.ticketResults = std::move(ticket);
+    spec.supportResults = std::move(support);
+    spec.siteType = siteType;
+    spec.faulty = faulty;
+    sites.push_back(std::move(spec));
+  };
+  const unsigned all = kTicketRole | kSupportRole | kSiteTypeRole | kIdentityRole | kProviderRole;
+  // Signed in already: the final page at once, in the browser control and in WebView2.
+  add(all, L"direct", localhost, {ok}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  add(kTicketRole | kSupportRole | kIdentityRole | kProviderRole, L"direct", webView2, {ok}, {ok},
+      KXSSO_SITE_TYPE_SSO, false);
+  // Through the identity provider's form, which signs the user in by itself.
+  add(kTicketRole, L"scripted", localhost, {ok}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  // The site's own form waits for the user, who closes it.
+  add(kTicketRole | kIdentityRole, L"form", localhost, {}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  add(kTicketRole, L"unauthorized", localhost, {KXSSO_RESULT_UNAUTHORIZED}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  add(kTicketRole | kSupportRole | kSiteTypeRole, L"direct", kUnreachableAuthority, {net}, {net},
+      KXSSO_SITE_TYPE_SSO, true);
+  add(kSupportRole | kSiteTypeRole, L"nonsso", localhost, {}, {no}, KXSSO_SITE_TYPE_NON_SSO, false);
+  add(kSupportRole | kSiteTypeRole, L"zj", localhost, {}, {ok}, KXSSO_SITE_TYPE_IDENTITY_SERVICE, false);
+  // Its queries are delayed, refused, garbled and cut by scripts of the run.
+  add(kSupportRole | kSiteTypeRole, L"acme", localhost, {}, {ok, no, net}, KXSSO_SITE_TYPE_SSO, true);
+  return sites;
+}
+
+class RandomHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_origin = TestSiteOrigin();
+    ASSERT_FALSE(m_origin.empty()) << "KX_SITE_URL is unset: run the tests through ./dev";
+    const std::wstring port = m_origin.substr(m_origin.rfind(L':'));
+    m_localhost = L"localhost" + port;
+    m_webView2 = L"127.0.0.1" + port;
+    ASSERT_TRUE(m_config.SetWebView2(m_webView2, true));
+  }
+
+  void RunSchedule(uint64_t seed, size_t calls) {
+    std::printf("stress: seed %llu, %zu calls (KX_STRESS_SEED, KX_STRESS_CALLS)\n",
+                static_cast<unsigned long long>(seed), calls);
+    std::fflush(stdout);
+    RecordProperty("seed", std::to_string(seed));
+    CProviderSignIn google(L"Google", "alice");
+    CProviderSignIn office(L"Office365", "alice");
+    CProviderSignIn facebook(L"Facebook", "alice");
+    ASSERT_TRUE(google.Set() && office.Set() && facebook.Set());
+
+    COracle oracle(RunSites(m_localhost, m_webView2));
+    CSignInHost module;
+    ASSERT_TRUE(module.Loaded());
+    {
+      CWatchdog watchdog(seed, kBaseBoundMs + static_cast<DWORD>(calls) * kBoundPerCallMs, kStallMs);
+      CRandomHost host(module, oracle, watchdog, seed);
+      host.Run(calls);
+      std::printf("stress: %zu export calls, %zu requests accepted, %zu callbacks\n", host.Calls(),
+                  oracle.Accepted(), oracle.Callbacks());
+    }
+    for (const std::string& failure : oracle.Failures()) ADD_FAILURE() << failure;
+    EXPECT_TRUE(oracle.Failures().empty())
+        << "seed " << seed << " (KX_STRESS_SEED=" << seed << " replays it)";
+    EXPECT_GT(oracle.Callbacks(), calls / 4) << "the schedule hardly got answers: it showed little";
+  }
+
+  CFeatureConfigWriter m_config;
+  std::wstring m_origin;
+  std::wstring m_localhost;
+  std::wstring m_webView2;
+};
+
+// Runs when KX_STRESS_CALLS asks for it: with support and site-type queries in the mix the module
+// still ends the process (seed 1, 200 calls), and the schedule is too slow for every test run.
+TEST_F(RandomHost, EveryAcceptedRequestIsAnsweredOnceByItsOwnSite) {
+  const uint64_t calls = EnvNumber(L"KX_STRESS_CALLS", 0);
+  if (calls == 0) GTEST_SKIP() << "set KX_STRESS_CALLS (and KX_STRESS_SEED to replay a schedule)";
+  RunSchedule(ChooseSeed(), static_cast<size_t>(calls));
+}
+
+}  // namespace
+}  // namespace kx::test::stress

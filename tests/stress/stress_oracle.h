@@ -1,0 +1,133 @@
+// What a host may rely on, written down as it watches the module: every request that an export
+// accepted, and every callback checked against it. The rules are those of kxsso.h: one callback per
+// request (save the documented exceptions), none after the request's cancel or after KXSSOUnit
+// ended it, each to its own callback object, and never with a ticket of another site.
+//
+// Host thread only. The host tells the oracle of each call before it is made (callbacks may come
+// inside it) and of its return; every callback goes to one of the On... members.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kx::test::stress {
+
+// What the random host uses a site for.
+enum ESiteRole : unsigned {
+  kTicketRole = 1,
+  kSupportRole = 2,
+  kSiteTypeRole = 4,
+  kIdentityRole = 8,
+  kProviderRole = 16,
+};
+
+// One site of the run and what its answers may be.
+struct SiteSpec {
+  unsigned roles = 0;
+  std::wstring name;               // the site name, unique to the run
+  std::wstring authority;          // "host:port" as the URL names it
+  std::set<DWORD> ticketResults;   // what a ticket or identity-service login may end in (besides 106)
+  std::set<DWORD> supportResults;  // what a support query may end in (besides 106)
+  int siteType = 0;                // the type that the site-type query reads
+  bool faulty = false;             // the run scripts failures for its queries
+  std::wstring Url() const { return L"https://" + authority + L"/" + name; }
+};
+
+enum class ERequestKind { kTicket, kSupport, kSiteType, kIdentity, kThirdParty };
+
+// Site index of a request without a usable site.
+constexpr int kNoUrl = -1;
+constexpr int kUnusableUrl = -2;
+
+class COracle {
+ public:
+  explicit COracle(std::vector<SiteSpec> sites) : m_sites(std::move(sites)) {}
+
+  const std::vector<SiteSpec>& Sites() const { return m_sites; }
+  // The schedule's position, for every finding.
+  void SetPosition(size_t step, const std::string& action);
+
+  // Ticket and support requests. Accept before the export call; its lpData is the returned value.
+  void* Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth);
+  void OnTicket(int sink, DWORD result, LPCWSTR ticketXml, void* data);
+  void OnSupport(int sink, DWORD result, LPCWSTR response, void* data);
+
+  // KXSSOCancel around the call; type as the export takes it.
+  void BeforeCancel(int sink, int type);
+  void AfterCancel(int sink, int type, BOOL returned);
+
+  // KXSSOUnit, before the call: it ends the running direct login and site-type query unanswered.
+  void BeforeUnit();
+
+  // KXCheckSiteType: whether the call is expected to start a query, then its return.
+  void SiteTypeCall(int sink, int site, BOOL returned);
+  void OnSiteType(int sink, DWORD result, int siteType);
+
+  // KXCheckZJTicket and KXGetThirdPartyOAuthToken around the call.
+  void BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oauth);
+  void AfterDirectLogin();
+  void OnIdentity(int sink, DWORD result, LPCWSTR ticket, LPCWSTR userName, LPCWSTR accessToken);
+  void OnThirdParty(int sink, DWORD result, const std::wstring& userName, const std::wstring& accessToken);
+
+  // The host closed a visible login dialog (the user's close).
+  void DialogClosed() { ++m_closes; }
+
+  // Requests not yet answered that still await a callback (ticket and support).
+  size_t OpenQueued() const;
+  size_t OpenQueuedOf(int sink, ERequestKind kind) const;
+  bool DirectLoginOpen() const { return m_currentDirect != SIZE_MAX; }
+  bool SiteTypeRunning() const { return m_siteTypeQuery != SIZE_MAX; }
+  size_t Accepted() const { return m_requests.size(); }
+  size_t Callbacks() const { return m_callbacks; }
+
+  // The end of the run: every ticket and support request must have been answered or merged.
+  void CheckAllAnswered();
+
+  void Fail(const std::string& what);
+  const std::vector<std::string>& Failures() const { return m_failures; }
+
+ private:
+  enum class EState { kOpen, kAnswered, kMerged, kEnded };
+  struct Request {
+    ERequestKind kind;
+    int sink;
+    int site;
+    std::wstring url;
+    bool oauth;
+    size_t step;
+    EState state = EState::kOpen;
+    bool candidateDuplicate = false;
+    unsigned closesAtAccept = 0;
+    DWORD result = 0;
+  };
+
+  Request* Find(void* data, ERequestKind kind, int sink, const char* what);
+  void CheckTicketResult(const Request& r, DWORD result, LPCWSTR ticketXml);
+  void CheckSupportResult(const Request& r, DWORD result, LPCWSTR response);
+  bool IsCancelling(int sink, ERequestKind kind) const;
+  std::string Describe(const Request& r, size_t index) const;
+  const SiteSpec* SiteOf(int site) const {
+    return site >= 0 && static_cast<size_t>(site) < m_sites.size() ? &m_sites[static_cast<size_t>(site)]
+                                                                   : nullptr;
+  }
+
+  std::vector<SiteSpec> m_sites;
+  std::vector<Request> m_requests;
+  std::vector<std::pair<int, ERequestKind>> m_cancelling;
+  std::vector<std::vector<size_t>> m_cancelCovers;  // the requests each running cancel must end
+  size_t m_siteTypeQuery = SIZE_MAX;
+  size_t m_currentDirect = SIZE_MAX;
+  std::vector<size_t> m_displaced;  // direct logins that the running direct call must answer
+  unsigned m_closes = 0;
+  size_t m_callbacks = 0;
+  std::vector<std::pair<std::wstring, int>> m_ticketSites;  // ticket value -> site it came for
+  size_t m_step = 0;
+  std::string m_action;
+  std::vector<std::string> m_failures;
+};
+
+}  // namespace kx::test::stress
