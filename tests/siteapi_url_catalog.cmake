@@ -13,9 +13,11 @@ if(TARGET kx_tests_url_catalog)
     "${CMAKE_CURRENT_SOURCE_DIR}/siteapi_clients/site_client_support.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/network/browser/browser_fixtures.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/foundation/system/registry_fixture.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/network/credentials/credential_test_support.cpp")
+    "${CMAKE_CURRENT_SOURCE_DIR}/network/credentials/credential_test_support.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/network/http/plain_http_server.cpp")
   target_include_directories(kx_tests_url_catalog PRIVATE
     "${CMAKE_CURRENT_SOURCE_DIR}/siteapi_clients"
-    "${CMAKE_CURRENT_SOURCE_DIR}/network/credentials")
+    "${CMAKE_CURRENT_SOURCE_DIR}/network/credentials"
+    "${CMAKE_CURRENT_SOURCE_DIR}/network/http")
   target_compile_definitions(kx_tests_url_catalog PRIVATE "KX_VEYUI_STAND_IN=L\"Z:$<TARGET_FILE:kxVEYUI64>\"")
 endif()

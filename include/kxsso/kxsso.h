@@ -77,8 +77,9 @@ enum KXSSOResult {
   // The ticket or tokens arrived (from the cache or from a completed login), or the site supports
   // single sign-on.
   KXSSO_RESULT_SUCCESS = 1,
-  // A login page failed to load or lacked its result, a navigation failed, or the support query
-  // got no reply (unreachable, connection failed, timed out, no access token).
+  // A login page failed to load or lacked its result, a navigation failed, no login dialog could
+  // be made (kxres.dll missing), or the support query got no reply (unreachable, connection
+  // failed, timed out, no access token).
   KXSSO_RESULT_NETWORK_ERROR = 101,
   // The site does not support single sign-on (support query only).
   KXSSO_RESULT_NOT_SUPPORTED = 104,

@@ -50,7 +50,9 @@ TEST_F(SignInThirdParty, ProviderSignsInAndTheTokensOfTheUsersSiteArrive) {
   ASSERT_TRUE(provider.Set());
   const ThirdPartyResult result = Login(kGoogle, m_origin + L"/acme");
   ExpectAlicesTokens(result);
-  EXPECT_EQ(host.VisibleDialog(), nullptr) << "the dialog goes with the final page";
+  // The handled login closes its dialog on its next tick, after the result went out.
+  EXPECT_TRUE(host.PumpUntil([&] { return host.VisibleDialog() == nullptr; }, 5000))
+      << "the dialog goes with the final page";
 }
 
 TEST_F(SignInThirdParty, ClosingTheProvidersFormReportsTheClosedLogin) {

@@ -118,6 +118,19 @@ TEST_F(SignInTicket, CancelStopsALoginThatWaitsForTheUser) {
   EXPECT_TRUE(host.PumpUntil([&] { return host.VisibleDialog() == nullptr; }, 5000));
 }
 
+TEST_F(SignInTicket, ANullCaptionIsRefusedAndTheDialogKeepsTheLastOne) {
+  ASSERT_TRUE(host.SetDlgCaption(L"Sign in to Acme"));
+  EXPECT_FALSE(host.SetDlgCaption(nullptr));
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(FreshSiteName(L"form")).c_str(), TRUE,
+                                FALSE, &m_data));
+  const HWND dialog = WaitForVisibleDialog();
+  ASSERT_NE(dialog, nullptr);
+  wchar_t caption[64] = {};
+  ::GetWindowTextW(dialog, caption, ARRAYSIZE(caption));
+  EXPECT_STREQ(caption, L"Sign in to Acme");
+  EXPECT_TRUE(host.Cancel(&host.ticketSink, KXSSO_REQUEST_TICKET));
+}
+
 TEST_F(SignInTicket, ClosingTheDialogCancelsTheRequest) {
   ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, SiteUrl(FreshSiteName(L"form")).c_str(), TRUE,
                                 FALSE, &m_data));

@@ -131,6 +131,37 @@ TEST_F(DataCacheTest, ExpiredAndEmptyEntriesAreNotReturnedAndAWriteDropsTheExpir
   EXPECT_TRUE(after.contains(std::string(fresh.begin(), fresh.end())));
 }
 
+TEST_F(DataCacheTest, AnEntryIsReturnedInItsExpirySecondAndNotAfter) {
+  const std::string key = "boundary-" + std::to_string(::GetCurrentProcessId());
+  const std::wstring wideKey(key.begin(), key.end());
+  struct Case {
+    int64_t secondsLeft;  // expiry time minus the time of the read
+    bool bReturned;
+  };
+  for (const Case& c : {Case{0, true}, Case{-1, false}}) {
+    // The clock may pass into the next second between the write and the read: try again then.
+    bool bHeld = false;
+    bool bReturned = false;
+    std::wstring value;
+    for (int attempt = 0; attempt < 100 && !bHeld; ++attempt) {
+      const int64_t now = Now();
+      {
+        const CBlockHold hold;
+        ASSERT_TRUE(hold.Locked());
+        DataCacheMap map = DataCacheImpl::UnSerialize(Document());
+        map[key] = {"last second", now + c.secondsLeft};
+        ASSERT_TRUE(m_storage.setData(DataCacheImpl::Serialize(map)));
+      }
+      value.clear();
+      bReturned = m_cache->getData(wideKey, value);
+      bHeld = Now() == now;
+    }
+    ASSERT_TRUE(bHeld) << "the clock never held still for one read";
+    EXPECT_EQ(bReturned, c.bReturned) << c.secondsLeft;
+    if (c.bReturned) EXPECT_EQ(value, L"last second");
+  }
+}
+
 TEST_F(DataCacheTest, ClearEmptiesTheBlockAndTheNextWriteStartsANewDocument) {
   const std::wstring before = Unique(L"before-clear");
   const std::wstring next = Unique(L"after-clear");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,26 @@ using kx::test::SiteOrigin;
 using kx::test::SiteRequests;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// While armed, every thread that starts in this process waits in its thread-attach notification,
+// before its start routine runs, until the gate opens. What a test does between arming and opening
+// therefore comes before the start routine of any worker started meanwhile, whether that thread got
+// as far as the gate or not. The wait is bounded, so that a gate never opened fails, not hangs.
+std::atomic<HANDLE> g_hThreadGate{nullptr};
+constexpr DWORD kThreadGateLimitMs = 60000;
+
+void NTAPI HoldNewThreads(PVOID, DWORD dwReason, PVOID) {
+  if (dwReason != DLL_THREAD_ATTACH) return;
+  if (const HANDLE hGate = g_hThreadGate.load()) ::WaitForSingleObject(hGate, kThreadGateLimitMs);
+}
+
+}  // namespace
+
+// The loader calls the image's thread-attach callbacks for every new thread.
+extern "C" __attribute__((section(".CRT$XLY"), used)) const PIMAGE_TLS_CALLBACK kx_test_hold_new_threads =
+    HoldNewThreads;
+
+namespace {
 
 class ToggleFetchTest : public testing::Test {
  protected:
@@ -116,6 +137,63 @@ TEST_F(ToggleFetchTest, AUrlWithOnlyAHostFetchesFromTheHostsFirstLabel) {
   EXPECT_FALSE(SiteRequests(L"/127/featureconfig.php").empty());
   EXPECT_EQ(ToggleService(L"").fetchToggleFromServer(), kToggleFetchFailed);
 }
+
+TEST_F(ToggleFetchTest, AHostWithoutADotFetchesFromAnEmptySiteNameAndKeepsItForTheHost) {
+  const std::wstring origin = SiteOrigin();
+  const std::wstring port = origin.substr(origin.rfind(L':'));
+  ASSERT_EQ(
+      SiteControl(L"POST", L"/_kx/scripts",
+                  R"({"match": {"path": "//featureconfig.php"}, "reply": {"body": )"
+                  R"("<FeatureConfig><Status>SUCCESS</Status><Config><EnableWebView2>true</EnableWebView2>)"
+                  R"(</Config></FeatureConfig>"}})"),
+      201u);
+  const std::shared_ptr<IToggleService> service = getToggleService((L"https://localhost" + port).c_str());
+  ASSERT_EQ(service->fetchToggleFromServer(), kToggleFetchStored);
+  const Json::Value requests = SiteRequests(L"//featureconfig.php");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["body"].asString(), "AT=GC&TYPE=KX");
+  // Stored under the host, where the service that asked and every site of the host read it.
+  EXPECT_TRUE(service->getToggle("EnableWebView2", false));
+  EXPECT_TRUE(
+      getToggleService((L"https://LOCALHOST" + port + L"/acme").c_str())->getToggle("EnableWebView2", false));
+}
+
+struct BackgroundCase {
+  const char* label;
+  bool keepService;  // the caller still owns the service when the worker starts
+  int result;
+  size_t requests;
+};
+
+class ToggleFetchBackgroundTest : public ToggleFetchTest,
+                                  public testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(ToggleFetchBackgroundTest, TheWorkerFetchesOnlyForAServiceThatIsStillOwned) {
+  const BackgroundCase& c = GetParam();
+  const std::wstring site = FreshSite(L"acme");
+  std::shared_ptr<IToggleService> service = getToggleService(SiteUrl(site).c_str());
+  kx::platform::CHandle gate(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  kx::platform::CHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::atomic<int> result{-1};
+  g_hThreadGate = gate.Get();
+  service->fetchToggleFromServerAsync([&](int value) {
+    result = value;
+    ::SetEvent(done.Get());
+  });
+  if (!c.keepService) service.reset();
+  g_hThreadGate = nullptr;
+  ::SetEvent(gate.Get());
+  ASSERT_EQ(::WaitForSingleObject(done.Get(), 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(result, c.result);
+  // The callback comes after the fetch has ended, so a request sent would be in the log by now.
+  EXPECT_EQ(SiteRequests(PagePath(site)).size(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, ToggleFetchBackgroundTest,
+    testing::Values(BackgroundCase{"StillOwned", true, kToggleFetchStored, 1},
+                    BackgroundCase{"ReleasedBeforeTheWorkerRan", false, kToggleFetchFailed, 0}),
+    [](const testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ToggleFetchTest, ABackgroundFetchReportsOnItsWorkerThread) {
   const std::wstring site = FreshSite(L"acme");

@@ -18,6 +18,20 @@ class CCountedRecord : public CURLParam {
   int& m_nDestroyed;
 };
 
+// A record whose creation is moved back by a given age.
+class CAgedRecord : public CURLParam {
+ public:
+  ~CAgedRecord() override = default;
+  // IsStale at that age; *pbHeld tells whether the clock stood still while it was asked.
+  BOOL IsStaleAtAge(ULONGLONG ullAgeMs, bool* pbHeld) {
+    const ULONGLONG ullNow = ::GetTickCount64();
+    m_ullCreateTick = ullNow - ullAgeMs;
+    const BOOL bStale = IsStale();
+    *pbHeld = ::GetTickCount64() == ullNow;
+    return bStale;
+  }
+};
+
 // A request object that only counts its releases.
 class CFakeGet : public IHttpGet {
  public:
@@ -41,6 +55,24 @@ TEST(RequestManagerTest, RecordLivesUntilItsLastReference) {
     }
     pRecord->Release();
     EXPECT_EQ(nDestroyed, 1) << "refs " << c.nRefs;
+  }
+}
+
+TEST(RequestManagerTest, RecordIsStaleOnlyAfterMoreThanFiveMinutes) {
+  struct Case {
+    ULONGLONG ullAgeMs;
+    BOOL bStale;
+  };
+  for (const Case& c :
+       {Case{0, FALSE}, Case{299999, FALSE}, Case{300000, FALSE}, Case{300001, TRUE}, Case{86400000, TRUE}}) {
+    CAgedRecord record;
+    // The clock may tick between moving the creation back and asking: ask until it did not.
+    bool bHeld = false;
+    BOOL bStale = FALSE;
+    for (int attempt = 0; attempt < 1000 && !bHeld; ++attempt)
+      bStale = record.IsStaleAtAge(c.ullAgeMs, &bHeld);
+    ASSERT_TRUE(bHeld) << "the clock never held still";
+    EXPECT_EQ(bStale, c.bStale) << "age " << c.ullAgeMs << " ms";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "site_client_support.h"
 #include "siteapi/request/site_messages.h"
 #include "siteapi/xml/rv_xml_ctrl.h"
+#include "support/fixtures.h"
 
 namespace kx::test {
 namespace {
@@ -124,16 +125,16 @@ TEST_F(XmlClientTest, SecondQueryOfTheSameWindowReplacesTheFirst) {
   EXPECT_FALSE(m_client.IsBusy());
 }
 
-TEST_F(XmlClientTest, DumpsRequestAndReplyWhenSwitchedOn) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring name = path;
-  name = name.substr(name.find_last_of(L'\\') + 1);
-  name = name.substr(0, name.find(L'.'));
-  for (wchar_t& ch : name) ch = static_cast<wchar_t>(::towupper(ch));
-  const std::wstring valueName = L"TRACE_ENABLE_" + name;
+TEST_F(XmlClientTest, DumpSwitchIsNamedAfterTheProgramUpToItsFirstDot) {
+  // A copy of this program under a host's name with dots in it runs one site-type query.
+  wchar_t self[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_TRUE(length > 0 && length < MAX_PATH);
+  const std::wstring selfPath(self, length);
+  const std::wstring host = selfPath.substr(0, selfPath.find_last_of(L'\\') + 1) + L"kx.plugin.host.exe";
+  ASSERT_TRUE(::CopyFileW(selfPath.c_str(), host.c_str(), FALSE));
   const DWORD on = 1;
-  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", valueName.c_str(), REG_DWORD,
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", L"TRACE_ENABLE_KX", REG_DWORD,
                               &on, sizeof(on)),
             ERROR_SUCCESS);
   wchar_t appData[MAX_PATH] = {};
@@ -142,17 +143,82 @@ TEST_F(XmlClientTest, DumpsRequestAndReplyWhenSwitchedOn) {
   ::DeleteFileW((folder + L"req.xml").c_str());
   ::DeleteFileW((folder + L"resp.xml").c_str());
 
-  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
-  const bool bAnswered = m_window.WaitFor(WM_XMLRESPONSE);
-  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", valueName.c_str());
-  ASSERT_TRUE(bAnswered);
+  // Its report goes nowhere: this program's own output stays the only one.
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  const HANDLE hNul = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = hNul;
+  std::wstring command =
+      L"\"" + host + L"\" --gtest_filter=XmlClientTest.SiteTypeQueryAnswersWithTheReplyText";
+  PROCESS_INFORMATION process{};
+  const BOOL bStarted = ::CreateProcessW(host.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                         nullptr, &startup, &process);
+  DWORD dwExit = STILL_ACTIVE;
+  if (bStarted) {
+    ::WaitForSingleObject(process.hProcess, 120000);
+    ::GetExitCodeProcess(process.hProcess, &dwExit);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(hNul);
+  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavro\\Config", L"TRACE_ENABLE_KX");
+  ::DeleteFileW(host.c_str());
+  ASSERT_TRUE(bStarted);
+  ASSERT_EQ(dwExit, 0u);
+
   CXML request;
   CXML reply;
-  EXPECT_TRUE(request.Load((folder + L"req.xml").c_str()));
-  EXPECT_TRUE(reply.Load((folder + L"resp.xml").c_str()));
-  std::wstring siteType;
-  EXPECT_TRUE(reply.GetNodeValue(L"ep:siteType", siteType));
-  EXPECT_EQ(siteType, L"2");
+  ASSERT_TRUE(request.Load((folder + L"req.xml").c_str()));
+  ASSERT_TRUE(reply.Load((folder + L"resp.xml").c_str()));
+  // The dumps of the last query that test makes, the one for "nonsso".
+  std::wstring value;
+  EXPECT_TRUE(request.GetNodeValue(L"siteName", value));
+  EXPECT_EQ(value, L"nonsso");
+  EXPECT_TRUE(reply.GetNodeValue(L"ep:siteType", value));
+  EXPECT_EQ(value, L"3");
+}
+
+TEST_F(XmlClientTest, ReplyThatIsNotWellFormedIsReadAgainOnlyWhenItSaysSUCCESS) {
+  struct Case {
+    const char* label;
+    const char* result;  // serv:result of the reply
+    WORD answer;         // low word of the answer
+    bool bReadAgain;     // the second reading ran and loaded it
+  };
+  // U+FFFF is no XML character, so the text does not load; in the system code page it is "?".
+  const std::string envelope =
+      R"(<?xml version="1.0"?><serv:message xmlns:serv="http://www.tavro.example/schemas/2002/06/service")"
+      R"( xmlns:ep="http://www.tavro.example/schemas/2002/06/service/ep"><serv:header><serv:response>)"
+      R"(<serv:result>%RESULT%</serv:result></serv:response></serv:header><serv:body><serv:bodyContent>)"
+      "<ep:siteType>2</ep:siteType><ep:note>\xEF\xBF\xBF</ep:note></serv:bodyContent></serv:body></"
+      "serv:message>";
+  for (const Case& c : {Case{"upper case", "SUCCESS", 1, true}, Case{"lower case", "success", 0, false}}) {
+    SCOPED_TRACE(c.label);
+    ResetSite();
+    std::string body = envelope;
+    body.replace(body.find("%RESULT%"), 8, c.result);
+    Json::Value script;
+    script["match"]["path"] = Narrow(kService);
+    script["reply"]["body"] = body;
+    ASSERT_TRUE(AddSiteScript(Json::FastWriter().write(script)));
+    const CTraceFile trace;
+    const size_t before = m_window.Count(WM_XMLRESPONSE);
+    ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+    ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, before + 1));
+    EXPECT_EQ(m_window.Messages().back().wParam, MAKEWPARAM(c.answer, 32));
+    EXPECT_TRUE(trace.Contains("CRvXMLCtrl::_ParseResp--xml.LoadXML is fail!"));
+    EXPECT_EQ(trace.Contains("CRvXMLCtrl::_ParseResp--xml.Load is successful!"), c.bReadAgain);
+  }
+  // The second reading is made in memory: no copy of a reply is left on disk.
+  wchar_t appData[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData)));
+  EXPECT_EQ(::GetFileAttributesW((std::wstring(appData) +
+                                  L"\\Tavro\\Snaplet\\Log\\Temp_CB6FB235-7232-4b11-AE26-6954F7561AB2.xml")
+                                     .c_str()),
+            INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 // The request catalogue with OAuth in use: the signed-in site's requests carry its access token as
 // a bearer header instead of the session ticket; another site's join carries the identity-service
 // token, and falls back to the guest form when that site refuses it.
-// Winsock brings the rest of the system headers, in the order it needs.
-#include <winsock2.h>
-//
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "credential_test_support.h"
 #include "network/credentials/sibling_module.h"
+#include "plain_http_server.h"
 #include "site_client_support.h"
 #include "siteapi/request/site_messages.h"
 #include "siteapi/url/rv_url_ctrl.h"
@@ -22,65 +21,6 @@ namespace {
 
 constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 constexpr wchar_t kIdentityToken[] = L"identity-token-7";
-
-// A plain-HTTP listener on loopback that keeps the first request it gets and answers it with an
-// empty page.
-class CPlainHttpCapture {
- public:
-  CPlainHttpCapture() {
-    WSADATA data;
-    m_bStarted = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof(address);
-    if (m_socket == INVALID_SOCKET || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(m_socket, 1) != 0 ||
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      return;
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~CPlainHttpCapture() {
-    if (m_socket != INVALID_SOCKET) ::closesocket(m_socket);
-    if (m_thread.joinable()) m_thread.join();
-    if (m_bStarted) ::WSACleanup();
-  }
-  CPlainHttpCapture(const CPlainHttpCapture&) = delete;
-  CPlainHttpCapture& operator=(const CPlainHttpCapture&) = delete;
-
-  unsigned short Port() const { return m_port; }
-  // The request as it came; complete once its answer has been read.
-  const std::string& Request() const { return m_request; }
-
- private:
-  void Serve() {
-    const SOCKET client = ::accept(m_socket, nullptr, nullptr);
-    if (client == INVALID_SOCKET) return;
-    char buffer[4096];
-    size_t expected = std::string::npos;
-    while (expected == std::string::npos || m_request.size() < expected) {
-      const int got = ::recv(client, buffer, sizeof(buffer), 0);
-      if (got <= 0) break;
-      m_request.append(buffer, static_cast<size_t>(got));
-      const size_t end = m_request.find("\r\n\r\n");
-      const size_t length = m_request.find("Content-Length: ");
-      if (end != std::string::npos && length != std::string::npos)
-        expected = end + 4 + std::strtoul(m_request.c_str() + length + 16, nullptr, 10);
-    }
-    static constexpr char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    ::send(client, kAnswer, sizeof(kAnswer) - 1, 0);
-    ::shutdown(client, SD_BOTH);
-    ::closesocket(client);
-  }
-
-  bool m_bStarted = false;
-  SOCKET m_socket = INVALID_SOCKET;
-  unsigned short m_port = 0;
-  std::thread m_thread;
-  std::string m_request;
-};
 
 class CTestRecord : public CURLParam {
  public:
@@ -263,16 +203,18 @@ TEST_F(UrlCatalogOAuthTest, OtherSiteThatRefusesTheIdentityTokenIsJoinedAsGuestO
 
 // Where no token may go (plain HTTP), the session ticket does not go either while OAuth is in use.
 TEST_F(UrlCatalogOAuthTest, PlainHttpRequestCarriesNeitherTokenNorTicket) {
-  CPlainHttpCapture capture;
-  ASSERT_NE(capture.Port(), 0);
+  const CPlainHttpServer server("127.0.0.1", 0,
+                                "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  ASSERT_TRUE(server.Ready());
   auto* pRecord = new CTestRecord;
   pRecord->AddRef();
   pRecord->m_nPacketType = 19;
-  const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(capture.Port()) + L"/acme/nobrowser.php";
+  const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/acme/nobrowser.php";
   ASSERT_TRUE(
       m_client.AddOneHttpGet(19, url.c_str(), m_window.Get(), pRecord, L"AT=JM&MK=5&SK=s%26k&X=1", nullptr));
   ASSERT_TRUE(m_window.WaitFor(WM_URLRESPONSE, ++m_nAnswers));
-  const std::string& request = capture.Request();
+  ASSERT_EQ(server.Bodies().size(), 1u);
+  const std::string request = server.Heads().front() + "\r\n\r\n" + server.Bodies().front();
   ASSERT_NE(request.find("AT=JM&MK=5"), std::string::npos) << request;
   EXPECT_EQ(request.find("SK="), std::string::npos) << request;
   EXPECT_EQ(request.find("s%26k"), std::string::npos) << request;

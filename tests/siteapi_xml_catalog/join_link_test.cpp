@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "network/browser/browser_fixtures.h"
-#include "site_client_support.h"
-#include "siteapi/request/site_messages.h"
-#include "siteapi/xml/rv_xml_ctrl.h"
+#include "xml_catalog_fixture.h"
 
 namespace kx::test {
 namespace {
@@ -24,28 +22,11 @@ std::string JoinLinkReply(const std::string& link) {
          link + "</ep:meetingLink></serv:bodyContent></serv:body></serv:message>";
 }
 
-class JoinLinkTest : public ::testing::Test {
+class JoinLinkTest : public XmlCatalogTest {
  protected:
-  void SetUp() override {
-    ResetSite();
-    m_client.m_strServer = SiteServer();
-    m_client.m_strSiteName = L"acme";
-    m_client.m_strUserId = L"alice";
-    m_client.m_strSessionTicket = L"TICKET1";
-  }
-  void TearDown() override {
-    for (const CResultWindow::Message& m : m_window.Messages()) {
-      if (m.message == WM_XMLRESPONSE && m.lParam) reinterpret_cast<CXMLParam*>(m.lParam)->Release();
-    }
-  }
   // Asks for the join page with the site playing that link; true when the answer came.
   bool Join(const std::string& link) {
-    Json::Value script;
-    script["match"]["path"] = "/TVOService/XMLService";
-    script["reply"]["status"] = 200;
-    script["reply"]["body"] = JoinLinkReply(link);
-    script["times"] = 1;
-    if (!AddSiteScript(Json::FastWriter().write(script))) return false;
+    if (!ScriptReply(JoinLinkReply(link))) return false;
     const size_t before = m_window.Count(WM_XMLRESPONSE);
     return m_client.GetJoinUrlByMeetingKey(m_window.Get(), L"44") &&
            m_window.WaitFor(WM_XMLRESPONSE, before + 1) && LOWORD(m_window.Messages().back().wParam) == 1;
@@ -56,8 +37,6 @@ class JoinLinkTest : public ::testing::Test {
   CUrlRecorder m_recorder;
   const CHttpHandler m_handler{CHttpHandler::CommandFor(CUrlRecorder::ProgramPath()),
                                CHttpHandler::CommandFor(CUrlRecorder::ProgramPath())};
-  CResultWindow m_window;
-  CRvXMLCtrl m_client;
 };
 
 TEST_F(JoinLinkTest, OnlyWebLinksAreOpened) {

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "foundation/xml/compact_xml.h"
-#include "site_client_support.h"
-#include "siteapi/request/site_messages.h"
-#include "siteapi/xml/rv_xml_ctrl.h"
+#include "xml_catalog_fixture.h"
 
 namespace kx::test {
 namespace {
@@ -28,24 +26,7 @@ struct WireCase {
   std::vector<const wchar_t*> absent;
 };
 
-class XmlCatalogWireTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SignOutOfOAuth();
-    ResetSite();
-    m_client.m_strServer = SiteServer();
-    m_client.m_strSiteName = L"acme";
-    m_client.m_strUserId = L"alice";
-    m_client.m_strSessionTicket = L"TICKET1";
-  }
-  void TearDown() override {
-    for (const CResultWindow::Message& m : m_window.Messages()) {
-      if (m.message == WM_XMLRESPONSE && m.lParam) reinterpret_cast<CXMLParam*>(m.lParam)->Release();
-    }
-  }
-  CResultWindow m_window;
-  CRvXMLCtrl m_client;
-};
+using XmlCatalogWireTest = XmlCatalogTest;
 
 std::vector<std::string> OperationsOf(const CXML& xml) {
   std::vector<std::string> ops;

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "site_client_support.h"
-#include "siteapi/request/site_messages.h"
-#include "siteapi/xml/rv_xml_ctrl.h"
+#include "xml_catalog_fixture.h"
 
 namespace kx::test {
 namespace {
@@ -44,30 +42,10 @@ std::string Session(const std::string& key, const std::string& name, const std::
          extra + "</ep:session>";
 }
 
-class XmlReplyParsersTest : public ::testing::Test {
+class XmlReplyParsersTest : public XmlCatalogTest {
  protected:
-  void SetUp() override {
-    SignOutOfOAuth();
-    ResetSite();
-    m_client.m_strServer = SiteServer();
-    m_client.m_strSiteName = L"acme";
-    m_client.m_strUserId = L"alice";
-    m_client.m_strSessionTicket = L"TICKET1";
-  }
-  void TearDown() override {
-    for (const CResultWindow::Message& m : m_window.Messages()) {
-      if (m.message == WM_XMLRESPONSE && m.lParam) reinterpret_cast<CXMLParam*>(m.lParam)->Release();
-    }
-  }
-  // The next request to the XML service gets this reply; "cut" cuts it after that many bytes.
   static void Script(const std::string& body, int cutAfterBytes = -1) {
-    Json::Value script;
-    script["match"]["path"] = "/TVOService/XMLService";
-    script["reply"]["status"] = 200;
-    script["reply"]["body"] = body;
-    script["times"] = 1;
-    if (cutAfterBytes >= 0) script["cutAfterBytes"] = cutAfterBytes;
-    ASSERT_TRUE(AddSiteScript(Json::FastWriter().write(script)));
+    ASSERT_TRUE(ScriptReply(body, cutAfterBytes));
   }
   // Sends with the builder and waits for its answer: the record it carries, or NULL.
   CXMLParam* Answer(const std::function<BOOL(CRvXMLCtrl&, HWND)>& send) {
@@ -79,8 +57,6 @@ class XmlReplyParsersTest : public ::testing::Test {
   }
   int Result() const { return LOWORD(m_wParam); }
 
-  CResultWindow m_window;
-  CRvXMLCtrl m_client;
   WPARAM m_wParam = 0;
 };
 

@@ -74,20 +74,20 @@ bool EncryptFunc::encrypt(const std::string& entropy, const std::string& plain, 
     DWORD error = ::GetLastError();
     if (!ok || result.Size() == 0) {
       KX_TRACE_ERROR(kProtectFailed, KX_NAMED("dwLastError", error),
-                     KX_NAMED("function", "EncryptFunc::encrypt"));
+                     KX_NAMED(nullptr, "EncryptFunc::encrypt"));
       return false;
     }
     out.assign(result.Data(), result.Data() + result.Size());
     return true;
   } catch (const std::bad_alloc&) {
-    KX_TRACE_ERROR("out of memory", KX_NAMED("function", "EncryptFunc::encrypt"));
+    KX_TRACE_ERROR("out of memory", KX_NAMED(nullptr, "EncryptFunc::encrypt"));
     return false;
   }
 }
 
 bool EncryptFunc::decrypt(const std::string& entropy, const std::vector<BYTE>& protectedBytes,
                           std::string& out) {
-  KX_SCOPE("EncryptFunc::decrypt");
+  // Unlike encrypt, this form has no scope lines of its own: the text form's scope covers it.
   if (protectedBytes.empty() || !FitsService(protectedBytes.size()) || !FitsService(entropy.size())) {
     return false;
   }
@@ -105,13 +105,13 @@ bool EncryptFunc::decrypt(const std::string& entropy, const std::vector<BYTE>& p
     if (!ok || result.Size() == 0 || !returnedDescription ||
         std::wcscmp(returnedDescription, description.Get()) != 0) {
       KX_TRACE_ERROR(kProtectFailed, KX_NAMED("dwLastError", error),
-                     KX_NAMED("function", "EncryptFunc::decrypt"));
+                     KX_NAMED(nullptr, "EncryptFunc::decrypt"));
       return false;
     }
     out.assign(reinterpret_cast<const char*>(result.Data()), result.Size());
     return true;
   } catch (const std::bad_alloc&) {
-    KX_TRACE_ERROR("out of memory", KX_NAMED("function", "EncryptFunc::decrypt"));
+    KX_TRACE_ERROR("out of memory", KX_NAMED(nullptr, "EncryptFunc::decrypt"));
     return false;
   }
 }

@@ -29,21 +29,21 @@ bool EncryptFunc::encrypt(const wchar_t* plain, CStringEx& out) {
     std::string input = WideToUtf8(plain);
     kx::crypto::CWipeOnExit wipeInput(input);
     if (input.empty()) {
-      KX_TRACE_ERROR("input is empty", KX_NAMED("function", kEncryptName));
+      KX_TRACE_ERROR("input is empty", KX_NAMED(nullptr, kEncryptName));
       return false;
     }
     std::vector<BYTE> protectedBytes;
     if (!encrypt(generateSalt(), input, protectedBytes)) {
-      KX_TRACE_ERROR("encrypt failed", KX_NAMED("function", kEncryptName));
+      KX_TRACE_ERROR("encrypt failed", KX_NAMED(nullptr, kEncryptName));
       return false;
     }
     if (protectedBytes.empty()) {
-      KX_TRACE_ERROR("size == 0", KX_NAMED("function", kEncryptName));
+      KX_TRACE_ERROR("size == 0", KX_NAMED(nullptr, kEncryptName));
       return false;
     }
     std::string base64;
     if (!TryResize(base64, base64EncodedLength(protectedBytes.size()) + 1)) {
-      KX_TRACE_ERROR("lpByteBase64 is nullptr", KX_NAMED("function", kEncryptName));
+      KX_TRACE_ERROR("lpByteBase64 is nullptr", KX_NAMED(nullptr, kEncryptName));
       return false;
     }
     UINT written = base64Encode(base64.data(), base64.size(), protectedBytes.data(),
@@ -54,7 +54,7 @@ bool EncryptFunc::encrypt(const wchar_t* plain, CStringEx& out) {
                     KX_NAMED("input.length()", input.length()));
     return true;
   } catch (const std::bad_alloc&) {
-    KX_TRACE_ERROR("out of memory", KX_NAMED("function", kEncryptName));
+    KX_TRACE_ERROR("out of memory", KX_NAMED(nullptr, kEncryptName));
     return false;
   }
 }
@@ -65,7 +65,7 @@ bool EncryptFunc::decrypt(const wchar_t* base64, CStringEx& out) {
   try {
     std::string input = WideToUtf8(base64);
     if (input.empty()) {
-      KX_TRACE_ERROR("input is empty", KX_NAMED("function", kDecryptName));
+      KX_TRACE_ERROR("input is empty", KX_NAMED(nullptr, kDecryptName));
       return false;
     }
     std::string salt = generateSalt();
@@ -73,13 +73,13 @@ bool EncryptFunc::decrypt(const wchar_t* base64, CStringEx& out) {
     const UINT expected = base64Decode(nullptr, 0, input.c_str(), static_cast<UINT>(size));
     std::vector<BYTE> protectedBytes;
     if (!TryResize(protectedBytes, size_t{expected} + 1)) {
-      KX_TRACE_ERROR("lpByte is nullptr", KX_NAMED("function", kDecryptName));
+      KX_TRACE_ERROR("lpByte is nullptr", KX_NAMED(nullptr, kDecryptName));
       return false;
     }
     const UINT len =
         base64Decode(protectedBytes.data(), protectedBytes.size(), input.c_str(), static_cast<UINT>(size));
     if (len < 1) {
-      KX_TRACE_ERROR("len == 0", KX_NAMED("function", kDecryptName));
+      KX_TRACE_ERROR("len == 0", KX_NAMED(nullptr, kDecryptName));
       return false;
     }
     protectedBytes.resize(len);
@@ -88,7 +88,7 @@ bool EncryptFunc::decrypt(const wchar_t* base64, CStringEx& out) {
     kx::crypto::CWipeOnExit wipePlain(plain);
     if (!decrypt(salt, protectedBytes, plain)) {
       KX_TRACE_ERROR("decrypt failed", KX_NAMED("len", len), KX_NAMED("size", size),
-                     KX_NAMED("function", kDecryptName));
+                     KX_NAMED(nullptr, kDecryptName));
       return false;
     }
     std::wstring text = Utf8ToWide(plain.c_str());
@@ -98,7 +98,7 @@ bool EncryptFunc::decrypt(const wchar_t* base64, CStringEx& out) {
                     KX_NAMED("size", size));
     return true;
   } catch (const std::bad_alloc&) {
-    KX_TRACE_ERROR("out of memory", KX_NAMED("function", kDecryptName));
+    KX_TRACE_ERROR("out of memory", KX_NAMED(nullptr, kDecryptName));
     return false;
   }
 }

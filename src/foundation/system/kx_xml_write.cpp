@@ -1,20 +1,30 @@
 // Recording an installed build in KX.xml.
+#include <wrl/client.h>
+
 #include "foundation/system/install_info.h"
 #include "foundation/system/kx_xml_file.h"
-#include "foundation/xml/compact_xml.h"
+#include "foundation/xml/ms_dom.h"
+#include "platform/com_init.h"
 
 namespace {
 
-constexpr wchar_t kEmptyDocument[] = L"<KX/>";
+using Microsoft::WRL::ComPtr;
+
 constexpr wchar_t kRootTag[] = L"KX";
 
-// Makes sure the only element `tag` exists, appending it to the only element `parentTag` if not.
-bool EnsureElement(CXML& xml, const wchar_t* parentTag, const wchar_t* tag) {
-  IXMLDOMNodeListPtr list = xml.GetElementsByTagName(tag);
-  long count = 0;
-  if (!list || FAILED(list->get_length(&count))) return false;
-  if (count == 1) return true;
-  return count == 0 && xml.CreateNode(parentTag, tag);
+// The child element `tag` of parent (the first one when there are several), appended when missing.
+// The steps walk one level at a time, so an element of the same name elsewhere does not count.
+bool EnsureChild(IUnknown* parent, const wchar_t* tag, ComPtr<IUnknown>& child) {
+  child.Reset();
+  if (SUCCEEDED(CMSDom::SelectSingleChild(parent, tag, child.GetAddressOf()))) return true;
+  child.Reset();
+  return SUCCEEDED(CMSDom::CreateNode(parent, tag, child.GetAddressOf()));
+}
+
+bool EnsureRoot(IUnknown* doc, ComPtr<IUnknown>& root) {
+  if (SUCCEEDED(CMSDom::SelectSingleChild(doc, kRootTag, root.GetAddressOf()))) return true;
+  root.Reset();
+  return SUCCEEDED(CMSDom::CreateRootNode(doc, kRootTag, {}, root.GetAddressOf()));
 }
 
 CStringEx LocalTimeText() {
@@ -26,28 +36,46 @@ CStringEx LocalTimeText() {
   return text;
 }
 
+ComPtr<IUnknown> OpenDocument(const CStringEx& strPath) {
+  ComPtr<IUnknown> doc;
+  if (FAILED(CMSDom::MSDomCreate(doc.GetAddressOf()))) return {};
+  const DWORD dwAttributes = ::GetFileAttributesW(strPath.GetString());
+  const bool bExists = dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (!bExists || CMSDom::LoadXmlFile(doc.Get(), strPath.GetString()) == VARIANT_TRUE) return doc;
+  // A file that does not parse is written anew, from a document that holds nothing of it.
+  doc.Reset();
+  if (FAILED(CMSDom::MSDomCreate(doc.GetAddressOf()))) return {};
+  return doc;
+}
+
 }  // namespace
 
 BOOL KXCommonClass::WriteKXXml(const CStringEx& strBuild) {
   CStringEx strPath;
   if (!kx::system::KXXmlPath(strPath)) return FALSE;
 
-  CXML xml;
-  const DWORD dwAttributes = ::GetFileAttributesW(strPath.GetString());
-  const bool bExists = dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  // A file that does not parse is written anew.
-  if (!(bExists && xml.Load(strPath.GetString())) && !xml.LoadXML(kEmptyDocument)) return FALSE;
+  // Callers run on any thread, some without COM; on a thread that already has it this only counts.
+  kx::platform::CComInit com;
+  ComPtr<IUnknown> doc = OpenDocument(strPath);
+  if (!doc) return FALSE;
 
-  if (!EnsureElement(xml, nullptr, kRootTag) || !EnsureElement(xml, kRootTag, L"VersionInfo") ||
-      !EnsureElement(xml, L"VersionInfo", L"CurrentVersion") ||
-      !xml.SetNodeValue(L"CurrentVersion", strBuild.GetString())) {
+  ComPtr<IUnknown> root;
+  ComPtr<IUnknown> versionInfo;
+  ComPtr<IUnknown> current;
+  if (!EnsureRoot(doc.Get(), root) || !EnsureChild(root.Get(), L"VersionInfo", versionInfo) ||
+      !EnsureChild(versionInfo.Get(), L"CurrentVersion", current) ||
+      FAILED(CMSDom::SetNodeValue(current.Get(), strBuild.GetString()))) {
     return FALSE;
   }
-  if (!EnsureElement(xml, kRootTag, L"UpdateHistory")) return FALSE;
-  IXMLDOMNodePtr version = xml.CreateNode(L"UpdateHistory", L"Version");
-  if (!version || !xml.SetAttribute(version, L"buildnumber", strBuild.GetString()) ||
-      !xml.SetAttribute(version, L"ModifityTime", LocalTimeText().GetString())) {
+
+  ComPtr<IUnknown> history;
+  ComPtr<IUnknown> version;
+  if (!EnsureChild(root.Get(), L"UpdateHistory", history) ||
+      FAILED(CMSDom::CreateNode(history.Get(), L"Version", version.GetAddressOf())) ||
+      FAILED(CMSDom::SetNodeAttribute(version.Get(), L"buildnumber", strBuild.GetString())) ||
+      FAILED(CMSDom::SetNodeAttribute(version.Get(), L"ModifityTime", LocalTimeText().GetString()))) {
     return FALSE;
   }
-  return xml.Save(strPath.GetString());
+  // The general edition's save writes the UTF-8 declaration.
+  return SUCCEEDED(CMSDom::SaveToFile(doc.Get(), strPath.GetString()));
 }

@@ -1,10 +1,10 @@
 #include <windows.h>
-// The SID text declarations need the base types first.
-#include <sddl.h>
 
 #include "foundation/system/call_process.h"
 #include "foundation/system/token_user.h"
+#include "foundation/text/conversions.h"
 #include "foundation/trace/trace.h"
+#include "platform/module.h"
 #include "platform/unique_resource.h"
 
 namespace {
@@ -21,13 +21,13 @@ BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
                     KX_NAMED("bRet", 0), KX_NAMED("hToken", static_cast<const void*>(token.Get())));
     return FALSE;
   }
-  BOOL bResult = GetTokenSID(token.Get(), strSid);
-  if (!bResult) {
+  bRet = GetTokenSID(token.Get(), strSid);
+  if (!bRet) {
     const DWORD dwError = ::GetLastError();
-    KX_TRACE_DETAIL("CKXCallProcess::GetProcessSID GetTokenSID fail", KX_VAR(dwError), KX_VAR(bResult),
+    KX_TRACE_DETAIL("CKXCallProcess::GetProcessSID GetTokenSID fail", KX_VAR(dwError), KX_VAR(bRet),
                     KX_NAMED("hToken", static_cast<const void*>(token.Get())));
   }
-  return bResult;
+  return bRet;
 }
 
 BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
@@ -65,15 +65,28 @@ BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
                     KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_NAMED("bRet", 0), KX_VAR(dwError));
   }
 
-  LPWSTR lpszSid = nullptr;
-  if (!::ConvertSidToStringSidW(pSid, &lpszSid)) {
+  // The conversion is taken from the library the process already has, not linked.
+  HMODULE hAdvapi32 = ::GetModuleHandleW(L"Advapi32.dll");
+  if (!hAdvapi32) {
+    ::OutputDebugStringA("CKXCallProcess::GetTokenSID: LoadSystemLibrary Advapi32.dll FAILED!\n");
+    return FALSE;
+  }
+  using ConvertSidFn = BOOL(WINAPI*)(PSID, LPSTR*);
+  auto convertSid = kx::platform::GetProc<ConvertSidFn>(hAdvapi32, "ConvertSidToStringSidA");
+  if (!convertSid) {
+    ::OutputDebugStringA("CKXCallProcess::GetTokenSID: GetProcAddress ConvertSidToStringSidA FAILED!\n");
+    return FALSE;
+  }
+  LPSTR lpszSid = nullptr;
+  if (!convertSid(pSid, &lpszSid)) {
     dwError = ::GetLastError();
     KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID ConvertSidToStringSid with pSid fail",
                     KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_VAR(dwError));
     return FALSE;
   }
   kx::platform::CLocalMem sidText(lpszSid);
-  strSid = lpszSid;
+  CAnsiToWide wideSid(lpszSid);
+  strSid = wideSid.Get();
   return TRUE;
 }
 

@@ -33,14 +33,23 @@ std::wstring ComErrorMessage(HRESULT hr) {
   return text;
 }
 
+// The line reads " errorID=0x…,method,message,Exception,": only the code has a name.
 void ReportComError(const char* method, HRESULT hr) noexcept {
   try {
     const std::wstring message = ComErrorMessage(hr);
-    KX_TRACE_ERROR("Exception", KX_NAMED("errorID", kx::trace::Hex(static_cast<unsigned long>(hr))),
-                   KX_NAMED("method", method), KX_NAMED("message", message));
+    const std::string errorId = kx::trace::Hex(static_cast<unsigned long>(hr));
+    CVarAdapter idValue(errorId.c_str());
+    CVarAdapter methodValue(method);
+    CVarAdapter messageValue(message.c_str());
+    CVarAdapter exceptionValue("Exception");
+    const TraceVarPair idPair{"errorID", &idValue};
+    const TraceVarPair methodPair{nullptr, &methodValue};
+    const TraceVarPair messagePair{nullptr, &messageValue};
+    const TraceVarPair exceptionPair{nullptr, &exceptionValue};
+    TraceError(&idPair, &methodPair, &messagePair, &exceptionPair);
     if (IsKXDebugMode()) ::MessageBoxW(nullptr, message.c_str(), L"kxSrv exception", MB_OK | MB_ICONERROR);
   } catch (...) {
-    KX_TRACE_ERROR("Exception", KX_NAMED("method", method));
+    KX_TRACE_ERROR(method, KX_NAMED(nullptr, "Exception"));
   }
 }
 
@@ -53,7 +62,7 @@ void TraceRecreateResult(HRESULT hr) noexcept {
 }
 
 void TraceOtherException(const char* method) noexcept {
-  KX_TRACE_ERROR("Exception:", KX_NAMED("method", method));
+  KX_TRACE_ERROR(method, KX_NAMED(nullptr, "Exception:"));
 }
 
 }  // namespace kx::telemetry

@@ -11,10 +11,20 @@ using namespace kx::time;
 
 void CTimeApi::GetCurrentUnixTime(__int64* pUnixTime) {
   if (!pUnixTime) return;
-  FILETIME now{};
-  ::GetSystemTimeAsFileTime(&now);
+  SYSTEMTIME now{};
+  ::GetSystemTime(&now);
+  // Whole seconds: the milliseconds are dropped before the variant-time round trip, which some
+  // systems would otherwise round to the nearest second.
+  now.wMilliseconds = 0;
+  double variantTime = 0.0;
+  SYSTEMTIME whole{};
+  FILETIME fileTime{};
+  if (!::SystemTimeToVariantTime(&now, &variantTime) || !::VariantTimeToSystemTime(variantTime, &whole) ||
+      !::SystemTimeToFileTime(&whole, &fileTime)) {
+    return;
+  }
   unsigned __int64 value = 0;
-  FileTimeToUInt64(&now, &value);
+  FileTimeToUInt64(&fileTime, &value);
   *pUnixTime = FileTimeToUnixTime(value);
 }
 

@@ -5,13 +5,22 @@
 
 namespace {
 
+// Sized by the formatted length: a double with a large precision runs to hundreds of digits.
 std::string Printf(const char* format, ...) {
-  char buffer[400];
   va_list args;
   va_start(args, format);
-  int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
+  va_list measure;
+  va_copy(measure, args);
+  int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string result;
+  if (length > 0) {
+    result.resize(static_cast<size_t>(length) + 1);
+    int written = std::vsnprintf(result.data(), result.size(), format, args);
+    result.resize(written > 0 ? std::min(static_cast<size_t>(written), static_cast<size_t>(length)) : 0);
+  }
   va_end(args);
-  return written > 0 ? std::string(buffer, std::min<size_t>(written, sizeof(buffer) - 1)) : std::string();
+  return result;
 }
 
 std::string WideToAnsiText(const wchar_t* text) {

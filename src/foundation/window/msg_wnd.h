@@ -14,6 +14,8 @@ class CMsgWnd {
   // reports success.
   virtual BOOL Create() { return TRUE; }
   virtual BOOL Destroy() { return TRUE; }
+  // Kept for the layout that derived windows share; every window here answers 0 and nothing asks.
+  virtual int Reserved() { return 0; }
 
   // The window, or NULL when there is none. For the thread that makes and ends the window.
   HWND GetHwnd() const noexcept { return m_hWnd; }

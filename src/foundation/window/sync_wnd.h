@@ -34,6 +34,7 @@ class CSyncWnd : public CMsgWnd, public ISyncToMainThread {
   BOOL Create() override;
   // Destroys the window and the callables still pending; TRUE when there was no window.
   BOOL Destroy() override;
+  int Reserved() override { return 0; }
 
   // Queues the callable and posts WM_SYNCCALL. Without a window, or when the post fails, the
   // callable is destroyed at once and never runs.

@@ -56,21 +56,39 @@ HRESULT CMSDomCopyOps<E>::CloneDocument(IUnknown* doc, IUnknown** copy) {
     WriteDomDiagnostic("CMSDom::CloneDocument: input para is NULL!\n");
     return E_POINTER;
   }
+  // The copy is the source's text loaded anew, so a source without text has no copy.
   CComBSTR xml;
-  if (FAILED(CMSDomT<E>::GetXML(doc, xml.Put()))) return E_FAIL;
+  CMSDomT<E>::GetXML(doc, xml.Put());
   ComPtr<IUnknown> created;
-  if (FAILED(CMSDomT<E>::MSDomCreate(&created))) {
+  if (FAILED(CMSDomT<E>::MSDomCreate(std::move(xml), &created))) {
     WriteDomDiagnostic("CMSDom::CloneDocument: MSDomCreate FAILED!\n");
     return E_FAIL;
   }
-  // An empty source has no text to load; its copy is the new empty document.
-  if (!xml.IsEmpty() && CMSDomT<E>::LoadFromString(created.Get(), std::move(xml)) != VARIANT_TRUE) {
+  if (!created) {
     WriteDomDiagnostic("CMSDom::CloneDocument: Create new dom failed!\n");
     return E_FAIL;
   }
   *copy = created.Detach();
   return S_OK;
 }
+
+namespace {
+
+// The children of source, for the two mapping operations: E_FAIL when source gives no child list;
+// otherwise S_OK, with *missing set when the walk stopped at a child the parser did not give (the
+// children before it are in the list).
+HRESULT ChildrenToMap(IXMLDOMNode* source, std::vector<IXMLDOMNodePtr>& children, bool* missing) {
+  ComPtr<IXMLDOMNodeList> list;
+  if (FAILED(source->get_childNodes(&list)) || !list) return E_FAIL;
+  try {
+    *missing = !SnapshotChildren(source, children);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+}  // namespace
 
 template <DomEdition E>
 HRESULT CMSDomCopyOps<E>::MapAllChildNodes(IUnknown* dst, IUnknown* src) {
@@ -82,13 +100,11 @@ HRESULT CMSDomCopyOps<E>::MapAllChildNodes(IUnknown* dst, IUnknown* src) {
   }
   // Taken first, so that copying a node into itself ends.
   std::vector<IXMLDOMNodePtr> children;
-  try {
-    if (!SnapshotChildren(source.Get(), children)) {
-      WriteDomDiagnostic("CMSDom::MapAllChildNodes: get_item failed!\n");
-      return E_FAIL;
-    }
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  bool bMissing = false;
+  if (const HRESULT hr = ChildrenToMap(source.Get(), children, &bMissing); FAILED(hr)) {
+    if (hr == E_FAIL)
+      WriteReplyDiagnostic<E>("CMSDom::MapAllChildNodes: No child nodes, not need append node!\n");
+    return hr;
   }
   for (const IXMLDOMNodePtr& child : children) {
     IXMLDOMNodePtr copy;
@@ -98,6 +114,11 @@ HRESULT CMSDomCopyOps<E>::MapAllChildNodes(IUnknown* dst, IUnknown* src) {
       WriteDomDiagnostic("CMSDom::MapAllChildNodes: appendChild failed!\n");
       return E_FAIL;
     }
+  }
+  // The children before the missing one stay copied.
+  if (bMissing) {
+    WriteDomDiagnostic("CMSDom::MapAllChildNodes: get_item failed!\n");
+    return E_FAIL;
   }
   return S_OK;
 }
@@ -113,15 +134,13 @@ HRESULT CMSDomCopyOps<E>::MapAllChildNodesIgnoreNS(IUnknown* dst, IUnknown* src)
     return E_INVALIDARG;
   }
   std::vector<IXMLDOMNodePtr> children;
-  try {
-    if (!SnapshotChildren(source.Get(), children)) {
-      WriteDomDiagnostic("CMSDom::MapAllChildNodesIgnoreNS: get_item failed!\n");
-      return E_FAIL;
-    }
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  bool bMissing = false;
+  if (const HRESULT hr = ChildrenToMap(source.Get(), children, &bMissing); FAILED(hr)) return hr;
   for (const IXMLDOMNodePtr& child : children) CopyChildNodeByDeep(child.Get(), target.Get());
+  if (bMissing) {
+    WriteDomDiagnostic("CMSDom::MapAllChildNodesIgnoreNS: get_item failed!\n");
+    return E_FAIL;
+  }
   return S_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "network/http/http_base.h"
 
+#include <cstdio>
+
 #include "foundation/trace/trace.h"
 #include "network/browser/proxy_info.h"
 #include "network/http/proxy_options.h"
@@ -42,8 +44,8 @@ void CHttpBase::SetProxyAutoConfigURLFlag(HINTERNET hInternet, const wchar_t* lp
   }
   KX_TRACE_DETAIL("Fix TAVRO-8336. Firefox autoconfig script:", KX_VAR(lpszUrl));
   if (!kx::network::SetAutoConfigProxy(hInternet, lpszUrl)) {
-    CStringEx strError;
-    strError.Format(L"SetProxyAutoConfigURLFlag: Error=0X%x", ::GetLastError());
-    KX_TRACE_ERROR("CHttpBase::SetProxyAutoConfigURLFlag", KX_NAMED("error", strError.GetString()));
+    char szError[64] = {};
+    std::snprintf(szError, sizeof(szError), "SetProxyAutoConfigURLFlag: Error=0X%lx", ::GetLastError());
+    KX_TRACE_ERROR(szError);
   }
 }

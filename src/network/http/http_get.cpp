@@ -1,9 +1,8 @@
 #include "network/http/http_get.h"
 
-#include <cstring>
-
 #include "foundation/trace/trace.h"
 #include "network/http/cert_module.h"
+#include "platform/vdk_library.h"
 
 namespace {
 
@@ -77,11 +76,11 @@ CHttpGet::CHttpGet(IHttpGetSink* pSink, HWND hParent, const wchar_t* lpszUrl, co
       m_hStopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_bAsync(true),
       m_reaper(this) {
-  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::CHttpGet1", KX_NAMED("this", static_cast<const void*>(this)));
+  KX_SCOPE("KX32.9_TM_0003 CHttpGet::CHttpGet1", KX_NAMED("this", static_cast<const void*>(this)));
   if (lpszExtraHeaders) m_strHeaders = lpszExtraHeaders;
   if (pBody && nBodyLength) {
     m_body.resize(nBodyLength);
-    std::memcpy(m_body.data(), pBody, nBodyLength);
+    rv_mem_cpy(m_body.data(), pBody, nBodyLength);
   }
   Open(lpszUrl, lpszProxyUser, lpszProxyPassword, pBody ? L"POST" : nullptr);
   m_reaper.Create();
@@ -99,12 +98,12 @@ CHttpGet::CHttpGet()
       m_hDialogEvent(::CreateEventW(nullptr, TRUE, TRUE, nullptr)),
       m_hStopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_reaper(this) {
-  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::CHttpGet2", KX_NAMED("this", static_cast<const void*>(this)));
+  KX_SCOPE("KX32.9_TM_0003 CHttpGet::CHttpGet2", KX_NAMED("this", static_cast<const void*>(this)));
   kx::network::cert_module::HookInternetErrDlgProc(TRUE);
 }
 
 CHttpGet::~CHttpGet() {
-  KX_TRACE_DETAIL("KX32.9_TM_0003 CHttpGet::~CHttpGet", KX_NAMED("this", static_cast<const void*>(this)));
+  KX_SCOPE("KX32.9_TM_0003 CHttpGet::~CHttpGet", KX_NAMED("this", static_cast<const void*>(this)));
   m_hRequest.Reset();
   m_hConnect.Reset();
   m_hRoot.Reset();

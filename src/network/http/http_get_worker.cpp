@@ -5,13 +5,12 @@
 #include "network/http/http_get.h"
 #include "network/http/net_clock.h"
 #include "network/http/reply_text.h"
+#include "network/http/reply_tracking_id.h"
 #include "platform/com_init.h"
 
 namespace {
 
 constexpr DWORD kReadChunk = 8192;
-constexpr DWORD kTrackingHeaderUnits = 2049;
-constexpr wchar_t kTrackingHeaderName[] = L"trackingID";
 
 }  // namespace
 
@@ -42,18 +41,8 @@ bool CHttpGet::ReadData(std::string& bytes, bool bForTelemetry) {
 }
 
 void CHttpGet::QueryTrackingHeader() {
-  std::vector<wchar_t> buffer(kTrackingHeaderUnits, L'\0');
-  wcscpy_s(buffer.data(), buffer.size(), kTrackingHeaderName);
-  DWORD dwSize = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-  if (!::HttpQueryInfoW(m_hRequest.Get(), HTTP_QUERY_CUSTOM, buffer.data(), &dwSize, nullptr) &&
-      ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-    buffer.assign(dwSize / sizeof(wchar_t) + 1, L'\0');
-    wcscpy_s(buffer.data(), buffer.size(), kTrackingHeaderName);
-    dwSize = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    ::HttpQueryInfoW(m_hRequest.Get(), HTTP_QUERY_CUSTOM, buffer.data(), &dwSize, nullptr);
-  }
-  const std::wstring strHead(buffer.data());
-  if (::CompareStringOrdinal(strHead.c_str(), -1, kTrackingHeaderName, -1, TRUE) != CSTR_EQUAL) {
+  const std::wstring strHead = kx::network::QueryReplyTrackingID(m_hRequest.Get());
+  if (!kx::network::IsTrackingIDHeaderName(strHead)) {
     KX_TRACE_DETAIL("CHttpGet::Read: trackingID:", KX_NAMED("strHead.c_str()", strHead));
   }
   m_telemetry.m_strTrackingID = strHead.c_str();

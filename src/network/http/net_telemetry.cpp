@@ -72,9 +72,9 @@ CNetTelemetry::CPathFilter::~CPathFilter() {
 
 CNetTelemetry::CNetTelemetry() {
   const LONG count = ::InterlockedIncrement(&s_lRefObjCount);
-  KX_TRACE_DETAIL("ZRTvf97624 CNetTelemetry::CNetTelemetry",
-                  KX_NAMED("&s_ltPathFitler", static_cast<const void*>(&s_ltPathFitler)),
-                  KX_NAMED("s_lRefObjCount", static_cast<long>(count)));
+  KX_SCOPE("ZRTvf97624 CNetTelemetry::CNetTelemetry",
+           KX_NAMED("&s_ltPathFitler", static_cast<const void*>(&s_ltPathFitler)),
+           KX_NAMED("s_lRefObjCount", static_cast<long>(count)));
   // Made once, by the first record: the static's initialisation is thread-safe.
   static const bool s_bShared = [] {
     s_hMutexSend = ::CreateMutexW(nullptr, FALSE, nullptr);
@@ -87,9 +87,9 @@ CNetTelemetry::CNetTelemetry() {
 
 CNetTelemetry::~CNetTelemetry() {
   const LONG count = ::InterlockedDecrement(&s_lRefObjCount);
-  KX_TRACE_DETAIL("ZRTvf97624 CNetTelemetry::~CNetTelemetry",
-                  KX_NAMED("&s_ltPathFitler", static_cast<const void*>(&s_ltPathFitler)),
-                  KX_NAMED("s_lRefObjCount", static_cast<long>(count)));
+  KX_SCOPE("ZRTvf97624 CNetTelemetry::~CNetTelemetry",
+           KX_NAMED("&s_ltPathFitler", static_cast<const void*>(&s_ltPathFitler)),
+           KX_NAMED("s_lRefObjCount", static_cast<long>(count)));
 }
 
 void CNetTelemetry::Reset() {

@@ -15,15 +15,15 @@ constexpr wchar_t kBodyContentPath[] = L"//serv:message/body/bodyContent";
 constexpr wchar_t kTypeAttribute[] = L"xsi:type";
 constexpr wchar_t kBindingPrefix[] = L"java:com.tavro.service.binding.";
 
-CStringEx RequestTypesOf(const CStringEx& strXml) {
-  CStringEx strTypes;
+// False when the text is no document or has no list of body contents to read.
+bool RequestTypesOf(const CStringEx& strXml, CStringEx& strTypes) {
   Microsoft::WRL::ComPtr<IUnknown> doc;
   CMSDom::MSDomCreate(kx::platform::CComBSTR(strXml.GetString()), doc.GetAddressOf());
   Microsoft::WRL::ComPtr<IUnknown> root;
   Microsoft::WRL::ComPtr<IUnknown> list;
   if (!doc || FAILED(CMSDom::GetRootNode(doc.Get(), root.GetAddressOf())) ||
-      FAILED(CMSDom::GetNodeList(root.Get(), kBodyContentPath, list.GetAddressOf()))) {
-    return strTypes;
+      FAILED(CMSDom::GetNodeList(root.Get(), kBodyContentPath, list.GetAddressOf())) || !list) {
+    return false;
   }
   const int count = CMSDom::GetNodeListCount(list.Get());
   const int prefixLength = static_cast<int>(wcslen(kBindingPrefix));
@@ -37,7 +37,7 @@ CStringEx RequestTypesOf(const CStringEx& strXml) {
       strTypes += L";";
     }
   }
-  return strTypes;
+  return true;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void CNetTelemetry::UpdateRequestInfo() {
   } else {
     const CStringEx strXml = m_strRequest;
     m_strRequest.Empty();
-    m_strRequest = RequestTypesOf(strXml);
+    if (!RequestTypesOf(strXml, m_strRequest)) return;
   }
   KX_TRACE_DETAIL("US20484 CNetTelemetry::UpdateRequestInfo",
                   KX_NAMED("m_strRequest", m_strRequest.GetString()));

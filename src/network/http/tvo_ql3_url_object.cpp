@@ -51,12 +51,12 @@ BOOL CTvoQL3URLObject::CQLURL::Crack(const std::wstring& url) {
 
 CTvoQL3URLObject::CTvoQL3URLObject() {
   put_Timeout(kDefaultTimeoutSeconds);
-  KX_TRACE_DETAIL("KXNetwork::CTvoQL3URLObject::CTvoQL3URLObject");
+  KX_SCOPE("KXNetwork::CTvoQL3URLObject::CTvoQL3URLObject");
   kx::network::cert_module::HookInternetErrDlgProc(TRUE);
 }
 
 CTvoQL3URLObject::~CTvoQL3URLObject() {
-  KX_TRACE_DETAIL("CTvoQL3URLObject::~CTvoQL3URLObject()\n");
+  KX_SCOPE("CTvoQL3URLObject::~CTvoQL3URLObject()\n");
   kx::network::cert_module::HookInternetErrDlgProc(FALSE);
 }
 

@@ -7,6 +7,7 @@
 #include "network/http/cert_module.h"
 #include "network/http/redirect.h"
 #include "network/http/reply_text.h"
+#include "network/http/reply_tracking_id.h"
 #include "network/http/tracking_id.h"
 #include "network/http/tvo_ql3_url_object.h"
 #include "platform/com_init.h"
@@ -25,7 +26,6 @@ constexpr DWORD kParentWindowWaitMs = 300;
 constexpr DWORD kReadChunk = 2048;
 constexpr DWORD kStatusBytes = 2048;
 constexpr DWORD kLocationUnits = 4097;
-constexpr DWORD kTrackingHeaderUnits = 2049;
 constexpr DWORD kProxyDialogFlags = 7;
 
 constexpr wchar_t kXmlHeaders[] = L"Content-type:text/xml\r\ncontent-language:utf-8\r\n";
@@ -254,13 +254,9 @@ bool CTvoQL3URLObject::StartGet(CRun& run, CWork& work, std::string& bytes) {
     bytes.clear();
     return false;
   }
-  std::vector<wchar_t> header(kTrackingHeaderUnits, L'\0');
-  wcscpy_s(header.data(), header.size(), L"trackingID");
-  DWORD dwSize = static_cast<DWORD>(header.size() * sizeof(wchar_t));
-  if (::HttpQueryInfoW(work.hRequest.Get(), HTTP_QUERY_CUSTOM, header.data(), &dwSize, nullptr)) {
-    const std::wstring strHead(header.data());
-    if (strHead != L"trackingID")
-      KX_TRACE_DETAIL("CTvoQL3URLObject::StartGet: trackingID:", KX_VAR(strHead.c_str()));
+  const std::wstring strHead = kx::network::QueryReplyTrackingID(work.hRequest.Get());
+  if (!kx::network::IsTrackingIDHeaderName(strHead)) {
+    KX_TRACE_DETAIL("CTvoQL3URLObject::StartGet: trackingID:", KX_VAR(strHead.c_str()));
   }
   return true;
 }

@@ -89,7 +89,7 @@ BOOL CSSOLoginCommon::Browser(HWND hParent, LPCWSTR lpszSiteUrl) {
   strSSOURL.Format(L"https://%s/dispatcher/FederatedSSO.do?siteurl=%s&TYPE=KX&LO=%s&OS=%s",
                    m_strServer.GetString(), kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(),
                    LoginLocale().GetString(), OsWord());
-  KX_TRACE_DETAIL("CSSOLoginCommon::Browser", KX_VAR(strSSOURL.GetString()));
+  KX_TRACE_DETAIL("CSSOLoginCommon::Browser", KX_NAMED("strSSOURL.c_str()", strSSOURL.GetString()));
   StartLogin(hParent, strSSOURL, m_strServer, false, false, false);
   return TRUE;
 }
@@ -113,7 +113,7 @@ bool CSSOLoginCommon::BrowseZJ(HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEm
   strZJUrl.Format(L"https://%s/dispatcher/ZJAuthService.do?cmd=login&siteurl=%s&from=KX&locale=%s&email=%s",
                   m_strServer.GetString(), kx::siteapi::EscapeQueryValue(m_strSiteName.GetString()).c_str(),
                   LoginLocale().GetString(), EscapedEmail(lpszEmail).GetString());
-  KX_TRACE_INFO("CSSOLoginCommon::BrowseZJ", KX_VAR(strZJUrl.GetString()));
+  KX_TRACE_INFO("CSSOLoginCommon::BrowseZJ", KX_NAMED("strZJUrl.c_str()", strZJUrl.GetString()));
   StartLogin(hParent, strZJUrl, m_strServer, true, false, false);
   return true;
 }

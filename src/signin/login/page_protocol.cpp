@@ -34,12 +34,16 @@ bool CSSOLoginCommon::IsTrustedPage(LPCWSTR lpszPageUrl) const {
 }
 
 void CSSOLoginCommon::OnDocumentCompleteExplorer(LPCWSTR lpszPageUrl) {
+  RunPageProtocol(lpszPageUrl, "CSSOLoginCommon::OnDocumentCompleteExplorer");
+}
+
+void CSSOLoginCommon::RunPageProtocol(LPCWSTR lpszPageUrl, const char* lpszTraceName) {
   const auto self = weak_from_this().lock();  // a report may release this object
-  KX_TRACE_DETAIL("CSSOLoginCommon::OnDocumentCompleteExplorer", KX_VAR(m_bThirdPartyMode),
-                  KX_VAR(m_bRequesting), KX_VAR(m_bError), KX_VAR(m_bZJMode));
+  KX_TRACE_DETAIL(lpszTraceName, KX_VAR(m_bThirdPartyMode), KX_VAR(m_bRequesting), KX_VAR(m_bError),
+                  KX_VAR(m_bZJMode));
   // A handled final page may complete again (frames): it was reported once already.
   if (!m_bRequesting || m_bCloseLater) {
-    KX_TRACE_INFO("CSSOLoginCommon::OnDocumentCompleteExplorer:if(!m_bRequesting)");
+    KX_TRACE_INFO((std::string(lpszTraceName) + ":if(!m_bRequesting)").c_str());
     return;
   }
   if (m_bError) {

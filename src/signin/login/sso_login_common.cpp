@@ -62,7 +62,7 @@ void CSSOLoginCommon::OnIdle() {
   }
   if (m_bRequesting && m_hParent != nullptr && !::IsWindow(m_hParent)) {
     KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: parent window is gone",
-                     KX_VAR(static_cast<const void*>(m_hParent)));
+                     KX_NAMED("m_hParent", static_cast<const void*>(m_hParent)));
     Cancel();
     return;
   }

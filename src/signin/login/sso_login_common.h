@@ -145,6 +145,8 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
  protected:
   // Reports through the owner.
   void Report(DWORD dwResult, LPCWSTR lpszXml, int nType);
+  // The page protocol, its trace lines named by lpszTraceName (the dialog that runs it).
+  void RunPageProtocol(LPCWSTR lpszPageUrl, const char* lpszTraceName);
 
  private:
   // Shared start of every login: mode, flags, navigation. A direct login that this one displaces

@@ -76,7 +76,7 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
   const bool wasWebView = m_bVdkWebView;
   const bool createResult = GetSSOLoginImp()->CreateDlg(hParent);
   KX_TRACE_DETAIL("CSSOLoginWrapper::CreateBrowserDlgZRTuy78305 create m_cSSOIE", KX_VAR(createResult),
-                  KX_VAR(static_cast<const void*>(hParent)));
+                  KX_NAMED("hParent", static_cast<const void*>(hParent)));
   if (createResult) return TRUE;
   m_spLogin.reset();
   m_bVdkWebView = false;
@@ -89,7 +89,8 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
     KX_TRACE_DETAIL("create IE");
     const bool forced = GetSSOLoginImp()->CreateDlg(hParent);
     KX_TRACE_DETAIL("force create IE result",
-                    KX_VAR(static_cast<const void*>(GetSSOLoginImp()->GetCurrentHWND())));
+                    KX_NAMED("GetSSOLoginImp()->GetCurrentHWND()",
+                             static_cast<const void*>(GetSSOLoginImp()->GetCurrentHWND())));
     if (!forced) {
       m_spLogin.reset();
       m_bCreateFailed = true;

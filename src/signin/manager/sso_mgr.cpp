@@ -30,7 +30,7 @@ CKXSSOMgr::~CKXSSOMgr() {
 }
 
 BOOL CKXSSOMgr::Create(HWND hParent) {
-  KX_SCOPE("CKXSSOMgr::Create", KX_VAR(static_cast<const void*>(hParent)));
+  KX_SCOPE("CKXSSOMgr::Create", KX_NAMED("hParent", static_cast<const void*>(hParent)));
   kx::platform::WindowClassSpec windowClass;
   windowClass.name = kWindowClass;
   windowClass.style = kWindowClassStyle;
@@ -61,12 +61,15 @@ BOOL CKXSSOMgr::CreateBrowserDlg(HWND hParent, bool bForceIE) {
 bool CKXSSOMgr::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
+      KX_SCOPE("CKXSSOMgr::OnCreate");
       ::SetTimer(GetHwnd(), kTimerId, kTimerPeriodMs, nullptr);
       return true;
-    case WM_DESTROY:
-      KX_TRACE_DETAIL("CKXSSOMgr::OnDestroy");
+    }
+    case WM_DESTROY: {
+      KX_SCOPE("CKXSSOMgr::OnDestroy");
       return true;
+    }
     case WM_TIMER:
       OnTimer();
       return true;

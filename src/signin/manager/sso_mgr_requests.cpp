@@ -79,9 +79,10 @@ void CKXSSOMgr::GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParen
 
 SSORequestItem* CKXSSOMgr::AddOneRequest(ISSOTicketSink* pSink, void* lpData, HWND hParent,
                                          LPCWSTR lpszSiteURL, int nType, BOOL bForce, BOOL bUseOAuth) {
-  KX_TRACE_DETAIL("CKXSSOMgr::AddOneRequest", KX_VAR(static_cast<const void*>(pSink)), KX_VAR(lpData),
-                  KX_VAR(static_cast<const void*>(hParent)), KX_VAR(lpszSiteURL), KX_VAR(nType),
-                  KX_VAR(bForce), KX_VAR(bUseOAuth));
+  KX_SCOPE("CKXSSOMgr::AddOneRequest");
+  KX_TRACE_DETAIL("CKXSSOMgr::AddOneRequest", KX_NAMED("pSink", static_cast<const void*>(pSink)),
+                  KX_VAR(lpData), KX_NAMED("hParent", static_cast<const void*>(hParent)), KX_VAR(lpszSiteURL),
+                  KX_VAR(nType), KX_VAR(bForce), KX_VAR(bUseOAuth));
   auto item = std::make_unique<SSORequestItem>();
   item->m_pSink = pSink;
   item->m_hParent = hParent;

@@ -108,7 +108,7 @@ void CKXSSOMgr::FailHead(int nType, DWORD dwResult) {
 }
 
 BOOL CKXSSOMgr::SSOCancel(ISSOTicketSink* pSink, int nType) {
-  KX_SCOPE("CKXSSOMgr::SSOCancel", KX_VAR(nType), KX_VAR(static_cast<const void*>(pSink)));
+  KX_SCOPE("CKXSSOMgr::SSOCancel", KX_VAR(nType), KX_NAMED("pSink", static_cast<const void*>(pSink)));
   if (nType == kSSOTypeTicket) return CancelGetTicket(pSink);
   if (nType == kSSOTypeSupport) return CancelIsSSORequest(pSink);
   return FALSE;

@@ -65,12 +65,14 @@ BOOL CKXSSOMgr::CheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl) {
 }
 
 LRESULT CKXSSOMgr::OnURLResponse(WPARAM wParam, LPARAM lParam) {
+  KX_SCOPE("CKXSSOMgr::OnURLResponse");
   auto* pRecord = reinterpret_cast<CURLParam*>(lParam);
   m_spLoginWrapper->GetSSOLoginImp()->OnURLResponse(wParam, pRecord);
   return 0;
 }
 
 LRESULT CKXSSOMgr::OnXMLResponse(WPARAM wParam, LPARAM lParam) {
+  KX_SCOPE("CKXSSOMgr::OnXMLResponse");
   const WORD wType = HIWORD(wParam);
   const WORD result = LOWORD(wParam);
   KX_TRACE_DETAIL("CKXSSOMgr::OnXMLResponse", KX_VAR(wType), KX_VAR(result));

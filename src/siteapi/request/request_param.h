@@ -73,8 +73,11 @@ class CRequestParam {
   // Destroyed only through Release.
   virtual ~CRequestParam();
 
+  // GetTickCount64 at creation; IsStale measures from it. A derived record may move it back to
+  // stand for a record made earlier.
+  ULONGLONG m_ullCreateTick;
+
  private:
   unsigned int m_nRef = 0;
   std::vector<std::unique_ptr<SubErrorItem>> m_vecSubErrors;
-  ULONGLONG m_ullCreateTick;
 };

@@ -144,8 +144,8 @@ TEST(EncryptFuncText, EmptyAndNullInputsFailAndLeaveTheOutput) {
   EXPECT_FALSE(EncryptFunc::encrypt(L"", out));
   EXPECT_FALSE(EncryptFunc::decrypt(L"", out));
   EXPECT_STREQ(out.GetString(), L"kept");
-  EXPECT_TRUE(trace.Contains(" input is empty,function=EncryptFunc::encrypt,\n"));
-  EXPECT_TRUE(trace.Contains(" input is empty,function=EncryptFunc::decrypt,\n"));
+  EXPECT_TRUE(trace.Contains(" input is empty,EncryptFunc::encrypt,\n"));
+  EXPECT_TRUE(trace.Contains(" input is empty,EncryptFunc::decrypt,\n"));
 
   CTraceFile nullTrace;
   EXPECT_FALSE(EncryptFunc::encrypt(nullptr, out));
@@ -201,8 +201,17 @@ TEST(EncryptFuncText, DataOfAnotherDescriptionFailsThoughTheServiceAccepts) {
   EXPECT_FALSE(EncryptFunc::decrypt(Wide(Base64(other)).c_str(), kept));
   EXPECT_STREQ(kept.GetString(), L"kept");
   EXPECT_TRUE(trace.Contains(" CryptProtectData failed,dwLastError="));
-  EXPECT_TRUE(trace.Contains("function=EncryptFunc::decrypt,\n"));
+  EXPECT_TRUE(trace.Contains(",EncryptFunc::decrypt,\n"));
   EXPECT_TRUE(trace.Contains(" decrypt failed,len="));
+  // One scope around the text form; the byte form inside it writes none of its own.
+  size_t entries = 0;
+  size_t exits = 0;
+  for (const std::string& record : trace.Records()) {
+    if (record.find("--> EncryptFunc::decrypt ") != std::string::npos) ++entries;
+    if (record.find("<-- EncryptFunc::decrypt ") != std::string::npos) ++exits;
+  }
+  EXPECT_EQ(entries, 1u) << trace.Text();
+  EXPECT_EQ(exits, 1u) << trace.Text();
 }
 
 TEST(EncryptFuncText, DataProtectedUnderTheUserNameDoesNotDecryptUnderTheSid) {

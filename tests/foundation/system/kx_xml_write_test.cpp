@@ -28,6 +28,12 @@ class KXXmlWrite : public testing::Test {
     m_userPath.SetString(m_dir.Path());
   }
   std::wstring KXXml() const { return m_dir.File(L"KX.xml"); }
+  void WriteBefore(const std::string& before) const {
+    kx::platform::CHandle file(::CreateFileW(KXXml().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.Get(), before.data(), static_cast<DWORD>(before.size()), &written, nullptr));
+  }
 
   CTempDir m_dir;
   CSavedValue m_machinePath{HKEY_LOCAL_MACHINE, kPluginsKey, L"Path", KEY_WOW64_32KEY};
@@ -51,14 +57,8 @@ TEST_F(KXXmlWrite, EachBuildBecomesCurrentAndJoinsTheHistory) {
 }
 
 TEST_F(KXXmlWrite, WhatTheFileHeldBeforeIsKept) {
-  {
-    kx::platform::CHandle file(::CreateFileW(KXXml().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::string before =
-        "<KX><Product>kept</Product><UpdateHistory><Version buildnumber=\"1.0.0.1\"/></UpdateHistory></KX>";
-    DWORD written = 0;
-    ASSERT_TRUE(::WriteFile(file.Get(), before.data(), static_cast<DWORD>(before.size()), &written, nullptr));
-  }
+  WriteBefore(
+      "<KX><Product>kept</Product><UpdateHistory><Version buildnumber=\"1.0.0.1\"/></UpdateHistory></KX>");
   ASSERT_TRUE(KXCommonClass::WriteKXXml(L"2.0.0.1"));
   const std::string text = kx::test::ReadFileBytes(KXXml());
   EXPECT_NE(text.find("<Product>kept</Product>"), std::string::npos) << text;
@@ -67,6 +67,48 @@ TEST_F(KXXmlWrite, WhatTheFileHeldBeforeIsKept) {
   CStringEx build;
   ASSERT_TRUE(KXCommonClass::GetBuildNumber(build));
   EXPECT_STREQ(build.GetString(), L"2.0.0.1");
+}
+
+// The file is saved with a UTF-8 declaration, whether it had none, one of another encoding, or
+// did not exist.
+TEST_F(KXXmlWrite, TheFileIsSavedWithAUtf8Declaration) {
+  struct Case {
+    const char* name;
+    const char* before;  // NULL: no file
+    const char* declaration;
+  };
+  const Case cases[] = {
+      {"new file", nullptr, "<?xml version = \"1.0\" encoding=\"UTF-8\"?>"},
+      {"no declaration", "<KX/>", "<?xml version = \"1.0\" encoding=\"UTF-8\"?>"},
+      {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><KX/>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    ::DeleteFileW(KXXml().c_str());
+    if (row.before) WriteBefore(row.before);
+    ASSERT_TRUE(KXCommonClass::WriteKXXml(L"3.1.0.7"));
+    const std::string text = kx::test::ReadFileBytes(KXXml());
+    EXPECT_EQ(text.rfind(row.declaration, 0), 0u) << text;
+    EXPECT_EQ(Count(text, "<?xml"), 1u) << text;
+  }
+}
+
+// Elements are found by their path from the root: ones of the same names deeper down are neither
+// in the way nor changed.
+TEST_F(KXXmlWrite, ElementsOfTheSameNamesElsewhereAreLeftAlone) {
+  WriteBefore(
+      "<KX><Backup><VersionInfo><CurrentVersion>0.9</CurrentVersion></VersionInfo>"
+      "<UpdateHistory/></Backup><VersionInfo><CurrentVersion>1.0</CurrentVersion></VersionInfo></KX>");
+  ASSERT_TRUE(KXCommonClass::WriteKXXml(L"4.0.0.2"));
+  CStringEx version;
+  ASSERT_TRUE(KXCommonClass::GetVersionFromKXXml(version));
+  EXPECT_STREQ(version.GetString(), L"4.0.0.2");
+  const std::string text = kx::test::ReadFileBytes(KXXml());
+  EXPECT_NE(text.find("<CurrentVersion>0.9</CurrentVersion>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<UpdateHistory/></Backup>"), std::string::npos) << text;
+  EXPECT_NE(text.find("</VersionInfo><UpdateHistory><Version buildnumber=\"4.0.0.2\""), std::string::npos)
+      << text;
 }
 
 TEST_F(KXXmlWrite, WithoutAPluginFolderNothingIsWritten) {

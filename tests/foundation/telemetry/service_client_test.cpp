@@ -138,8 +138,19 @@ TEST_F(TelemetryServiceClient, AFailedCallIsTriedAgainOnANewObject) {
   // The old subscription was cancelled and the sink subscribed to the new object.
   EXPECT_EQ(m_server.Count(L"Unadvise"), 1u);
   EXPECT_EQ(m_server.Count(L"Advise"), 2u);
-  EXPECT_TRUE(trace.Contains("errorID=0x80004005,"));
-  EXPECT_TRUE(trace.Contains("CITelemetryWrapper::AddMetricStringValue"));
+  // " errorID=0x…,method,message,Exception,": the code alone carries a name.
+  const std::string failure = " errorID=0x80004005,CITelemetryWrapper::AddMetricStringValue,";
+  const std::string end = ",Exception,\n";
+  size_t failures = 0;
+  for (const std::string& record : trace.Records()) {
+    const std::string text = record.substr(record.find('|', record.find('|') + 1) + 1);
+    if (text.rfind(failure, 0) != 0) continue;
+    ++failures;
+    EXPECT_EQ(record.substr(0, 2), "8|") << record;
+    EXPECT_GT(text.size(), failure.size() + end.size()) << "no message text: " << text;
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  }
+  EXPECT_EQ(failures, 1u) << trace.Text();
   EXPECT_TRUE(trace.Contains("ReCreateInstance Success, kxSrv Recover success"));
 }
 

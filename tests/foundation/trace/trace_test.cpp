@@ -99,6 +99,12 @@ TEST(Trace, ValueTexts) {
   EXPECT_EQ(CVarAdapter(reinterpret_cast<const void*>(26)).Text(), "0x000000000000001A");
   EXPECT_EQ(CVarAdapter(2.5, 3).Text(), "2.500");
   EXPECT_EQ(CVarAdapter(3.0, 0).Text(), "3.");
+  // 1e308 has 309 integer digits; with 100 decimals the text is 410 characters, none cut.
+  std::string large = CVarAdapter(1e308, 100).Text();
+  EXPECT_EQ(large.size(), 410u);
+  EXPECT_EQ(large.substr(0, 3), "100");
+  EXPECT_EQ(large[309], '.');
+  EXPECT_EQ(large.substr(310), std::string(100, '0'));
   EXPECT_EQ(CVarAdapter(static_cast<const char*>(nullptr)).Text(), "");
   EXPECT_EQ(CVarAdapter(static_cast<const wchar_t*>(nullptr)).Text(), "");
   EXPECT_EQ(CVarAdapter(L"wide").Text(), "wide");

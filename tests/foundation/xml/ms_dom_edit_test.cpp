@@ -164,6 +164,29 @@ TYPED_TEST(MSDomEdit, CopiesAndClonesAreDeepAndDetached) {
   EXPECT_NE(XmlOf(copy.Get()), XmlOf(doc.Get()));
 }
 
+// The copy is made by loading the source's text, so a document without a root has none.
+TYPED_TEST(MSDomEdit, ADocumentWithoutRootCannotBeCloned) {
+  ComPtr<IUnknown> empty;
+  ASSERT_EQ(TypeParam::MSDomCreate(&empty), S_OK);
+  ComPtr<IUnknown> onlyComment;
+  ASSERT_EQ(TypeParam::MSDomCreate(&onlyComment), S_OK);
+  ComPtr<IXMLDOMDocument> document;
+  ASSERT_EQ(onlyComment.As(&document), S_OK);
+  ComPtr<IXMLDOMComment> comment;
+  ASSERT_EQ(document->createComment(CComBSTR(L"c").Get(), &comment), S_OK);
+  ComPtr<IXMLDOMNode> appended;
+  ASSERT_EQ(document->appendChild(comment.Get(), &appended), S_OK);
+
+  for (IUnknown* source : {empty.Get(), onlyComment.Get()}) {
+    CDebugOutputCapture capture;
+    IUnknown* copy = nullptr;
+    EXPECT_EQ(TypeParam::CloneDocument(source, &copy), E_FAIL);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(capture.Count("CMSDom::CloneDocument: MSDomCreate FAILED!\n"), 1u) << capture.Text();
+    EXPECT_FALSE(capture.Contains("Create new dom failed!")) << capture.Text();
+  }
+}
+
 TEST_F(CXmlTest, UpdateSyncAndReplaceCreateWhatIsMissing) {
   ComPtr<IUnknown> src = LoadDom<CMSDom>(L"<s><v>7</v><list><i>1</i><i>2</i></list></s>");
   ComPtr<IUnknown> dst = LoadDom<CMSDom>(L"<d><w>old</w><list><x/></list></d>");

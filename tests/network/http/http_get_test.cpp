@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "../../../testbed/ql3res/version_text.h"
 #include "http_test_support.h"
+#include "plain_http_server.h"
 #include "support/fixtures.h"
 
 namespace kx::test {
@@ -133,6 +137,37 @@ TEST_F(HttpGetTest, FailuresGiveAnEmptyReplyAndTheirCode) {
   }
 }
 
+// Plain HTTP, which the TLS site cannot take: URLs without a scheme.
+constexpr char kPlainReply[] = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain";
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// One GET of url (host and port of the server, no scheme) + path, and what the server saw.
+void ExpectPlainGet(const CPlainHttpServer& server, const std::wstring& hostAndPort) {
+  const CRequestResult result = RunRequest(hostAndPort + L"/probe/x?y=1");
+  EXPECT_EQ(result.dwStatus, 200u);
+  EXPECT_EQ(result.reply, L"plain");
+  const std::vector<std::string> heads = server.Heads();
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_EQ(heads[0].rfind("GET /probe/x?y=1 HTTP/1.1\r\n", 0), 0u) << heads[0];
+  EXPECT_NE(Lower(heads[0]).find("\r\nhost: " + Narrow(hostAndPort)), std::string::npos) << heads[0];
+}
+
+TEST_F(HttpGetTest, AUrlWithoutSchemeIsPlainHttpToTheHostPortAndPathItNames) {
+  const CPlainHttpServer server("127.0.0.1", 0, kPlainReply);
+  ASSERT_TRUE(server.Ready());
+  ExpectPlainGet(server, L"127.0.0.1:" + std::to_wstring(server.Port()));
+}
+
+TEST_F(HttpGetTest, AUrlWithoutSchemeOrPortGoesToTheDefaultHttpPort) {
+  const CPlainHttpServer server("127.0.0.1", INTERNET_DEFAULT_HTTP_PORT, kPlainReply);
+  if (!server.Ready()) GTEST_SKIP() << "port 80 of the loopback address cannot be had by this user";
+  ExpectPlainGet(server, L"127.0.0.1");
+}
+
 TEST_F(HttpGetTest, AnUntrustedCertificateIsAcceptedOnlyThroughTheCertificateModule) {
   // Refused first: once accepted, the internet client keeps the server's connection open.
   const std::wstring url = UntrustedOrigin() + L"/probe/echo";
@@ -198,7 +233,7 @@ TEST_F(HttpGetTest, TimeOutHandsOverOnceAndTheLateWorkerNeverParses) {
   EXPECT_EQ(sink.ParseCount(), 0u);
   request->Release();
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hTimerWnd); }));
-  EXPECT_TRUE(trace.Contains("CHttpGet::~CHttpGet"));
+  EXPECT_TRUE(trace.Contains("--> KX32.9_TM_0003 CHttpGet::~CHttpGet this="));
   EXPECT_EQ(sink.opened.size(), 1u);
 }
 
@@ -252,7 +287,9 @@ TEST_F(HttpGetTest, ReleasingInsideOnOpenedEndsTheRequestAfterItsTick) {
   ASSERT_TRUE(PumpUntilSignalled(sink.hOpened));
   EXPECT_TRUE(bAliveAfterRelease);
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hTimerWnd); }));
-  EXPECT_TRUE(trace.Contains("CHttpGet::~CHttpGet"));
+  EXPECT_TRUE(trace.Contains("--> KX32.9_TM_0003 CHttpGet::CHttpGet1 this="));
+  EXPECT_TRUE(trace.Contains("--> KX32.9_TM_0003 CHttpGet::~CHttpGet this="));
+  EXPECT_TRUE(trace.Contains("<-- KX32.9_TM_0003 CHttpGet::~CHttpGet \n"));
 }
 
 }  // namespace

@@ -10,13 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/time/time_api.h"
 #include "http_test_support.h"
 #include "network/http/net_clock.h"
 #include "network/http/net_telemetry.h"
 #include "network/http/redirect.h"
 #include "network/http/tracking_id.h"
+#include "network/http/tvo_ql3_url_object.h"
 #include "network/http/url_host.h"
 #include "platform/com_init.h"
+#include "support/fixtures.h"
 
 namespace kx::test {
 namespace {
@@ -44,6 +47,8 @@ TEST(TrackingId, CounterRunsOneTo256AcrossThreads) {
   for (const auto& [value, count] : seen) EXPECT_EQ(count, 4) << Narrow(value);
 }
 
+constexpr DWORD kUserId = 42;
+
 TEST(TrackingId, HeaderTakesTheBodysValueOrMakesOne) {
   EXPECT_EQ(ExtractTrackingID(L"AT=GC&trackingID=abc&x=1"), L"abc");
   EXPECT_EQ(ExtractTrackingID(L"AT=GC&trackingID=abc"), L"abc");
@@ -52,10 +57,27 @@ TEST(TrackingId, HeaderTakesTheBodysValueOrMakesOne) {
   EXPECT_EQ(GetTrackingIDHeader(L"https://acme.example/acme", L"a=1&trackingID=x%20y"),
             L"trackingID: x%20y\r\n");
 
-  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Tavro\\Plugins", L"UserID");
-  const std::wstring made = MakeTrackingID(L"https://acme.example.com/acme").GetString();
-  EXPECT_EQ(made.rfind(L"kx_", 0), 0u) << Narrow(made);
-  EXPECT_NE(made.find(L"_wplugin_acme_0"), std::wstring::npos) << Narrow(made);
+  // The user piece runs straight into the zone's name.
+  TIME_ZONE_INFORMATION zone{};
+  ::GetTimeZoneInformation(&zone);
+  CStringEx strZone;
+  CTimeApi::WindowsZoneToIana(&zone, strZone);
+  ASSERT_GT(strZone.GetLength(), 0);
+  constexpr wchar_t kPlugins[] = L"SOFTWARE\\Tavro\\Plugins";
+  const std::pair<const DWORD*, const wchar_t*> users[] = {{nullptr, L"0"}, {&kUserId, L"42"}};
+  for (const auto& [pdwUserId, piece] : users) {
+    if (pdwUserId) {
+      ::RegSetKeyValueW(HKEY_CURRENT_USER, kPlugins, L"UserID", REG_DWORD, pdwUserId, sizeof(DWORD));
+    } else {
+      ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPlugins, L"UserID");
+    }
+    const std::wstring made = MakeTrackingID(L"https://acme.example.com/acme").GetString();
+    EXPECT_EQ(made.rfind(L"kx_", 0), 0u) << Narrow(made);
+    EXPECT_NE(made.find(std::wstring(L"_wplugin_acme_") + piece + strZone.GetString() + L"_"),
+              std::wstring::npos)
+        << Narrow(made);
+  }
+  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPlugins, L"UserID");
   const std::wstring header = GetTrackingIDHeader(L"https://acme.example.com/acme", nullptr).GetString();
   EXPECT_EQ(header.rfind(L"trackingID: kx_", 0), 0u);
   EXPECT_EQ(header.substr(header.size() - 2), L"\r\n");
@@ -144,12 +166,23 @@ TEST(NetTelemetry, PathsRequestTextAndJson) {
 
   record.m_strApi = L"/TVOService/XMLService";
   record.m_strApi.MakeLower();
+  // A text that is no document leaves no request text, and no line.
+  {
+    const CTraceFile trace;
+    record.m_strRequest = L"AT=GC&TYPE=KX";
+    record.UpdateRequestInfo();
+    EXPECT_EQ(record.m_strRequest, L"");
+    EXPECT_FALSE(trace.Contains("US20484 CNetTelemetry::UpdateRequestInfo")) << trace.Text();
+  }
+  const CTraceFile trace;
   record.m_strRequest =
       L"<serv:message xmlns:serv=\"s\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><body>"
       L"<bodyContent xsi:type=\"java:com.tavro.service.binding.ep.A\"/>"
       L"<bodyContent xsi:type=\"java:com.tavro.service.binding.ep.B\"/></body></serv:message>";
   record.UpdateRequestInfo();
   EXPECT_EQ(std::wstring(record.m_strRequest.GetString()), L"ep.A;ep.B;");
+  EXPECT_TRUE(trace.Contains(" US20484 CNetTelemetry::UpdateRequestInfo,m_strRequest=ep.A;ep.B;,\n"))
+      << trace.Text();
 
   record.m_strFromObj = L"CHttpGet";
   record.m_strHost = L"h\"q";
@@ -168,6 +201,23 @@ TEST(NetTelemetry, PathsRequestTextAndJson) {
   // A record whose root handle never opened sends nothing and keeps its fields.
   record.SendTraceLog();
   EXPECT_EQ(record.m_dwHttpStatus, 200u);
+}
+
+TEST(ForceHttps, RewritesAnyUrlOfFiveOrMoreCharactersToHttps) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"h/x", L"h/x"},
+      {L"a://", L"a://"},
+      {L"http://h/x", L"HTTPS://h/x"},
+      {L"HtTp://h/x", L"HTTPS://h/x"},
+      {L"https://h/x", L"https://h/x"},
+      {L"HTTPS://h/x", L"HTTPS://h/x"},
+      {L"h:81/x", L"HTTPS://h:81/x"},
+      {L"://h/x", L"HTTPS://://h/x"},
+      {L"ftp://h/x", L"HTTPS://ftp://h/x"},
+  };
+  for (const auto& [url, sent] : cases) {
+    EXPECT_EQ(KXNetwork::CTvoQL3URLObject::ForceHttpsUrl(url), sent) << Narrow(url);
+  }
 }
 
 TEST(Stopwatch, FormatsMicroseconds) {

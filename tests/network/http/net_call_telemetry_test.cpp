@@ -45,12 +45,26 @@ TEST(NetCallTelemetry, ARequestWorksWithoutTheServiceAndIsRecordedAsValidJsonWit
   EXPECT_EQ(with.dwStatus, without.dwStatus);
   EXPECT_EQ(with.reply, without.reply);
 
-  const std::vector<TelemetryEvent> events = server.WaitForSentEvents(L"NetCall", 1, 30000);
-  ASSERT_EQ(events.size(), 1u) << "one record, from the request made while the service was there";
-  const std::wstring* value = events[0].Find(L"featureValue");
-  ASSERT_NE(value, nullptr);
-  Json::Value record;
-  ASSERT_TRUE(ParseStrictJson(Narrow(*value), record)) << Narrow(*value);
+  // A reply with a tracking id of more than the first buffer's 2048 characters.
+  const std::string serverId = "srv-" + std::string(3000, 'v');
+  ASSERT_TRUE(
+      AddSiteScript("{\"match\": {\"path\": \"/acme/kx.php\", \"query\": {\"id\": \"1\"}}, "
+                    "\"reply\": {\"status\": 200, \"headers\": {\"trackingID\": \"" +
+                    serverId + "\"}, \"body\": \"<ok/>\"}}"));
+  EXPECT_EQ(RunRequest(url + L"?id=1", kBody).reply, L"<ok/>");
+
+  const std::vector<TelemetryEvent> events = server.WaitForSentEvents(L"NetCall", 2, 30000);
+  ASSERT_EQ(events.size(), 2u) << "one record each, from the requests made while the service was there";
+  Json::Value records[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::wstring* value = events[i].Find(L"featureValue");
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(ParseStrictJson(Narrow(*value), records[i])) << Narrow(*value);
+  }
+  // Without a tracking id in the reply, the record holds the header's name.
+  EXPECT_EQ(records[0]["trackingID"].asString(), "trackingID");
+  EXPECT_EQ(records[1]["trackingID"].asString(), serverId);
+  const Json::Value& record = records[0];
   EXPECT_EQ(record["fromObj"].asString(), "CHttpGet");
   EXPECT_EQ(record["host"].asString(), "localhost");
   EXPECT_EQ(record["api"].asString(), "/kx.php");

@@ -11,6 +11,7 @@
 #include "../../../testbed/ql3res/version_text.h"
 #include "http_test_support.h"
 #include "platform/bstr.h"
+#include "support/fixtures.h"
 
 namespace kx::test {
 namespace {
@@ -154,6 +155,7 @@ TEST_F(TvoQL3URLObjectTest, LargeAndSplitRepliesArriveWhole) {
 TEST_F(TvoQL3URLObjectTest, ATimedOutWorkerFinishesOnItsOwnObject) {
   ASSERT_TRUE(
       AddSiteScript(R"({"match":{"path":"/probe/echo","query":{"late":"1"}},"delayMs":10000,"times":1})"));
+  const CTraceFile trace;
   auto object = std::make_shared<CTvoQL3URLObject>();
   object->put_Timeout(1);
   DWORD dwSeconds = 0;
@@ -171,6 +173,32 @@ TEST_F(TvoQL3URLObjectTest, ATimedOutWorkerFinishesOnItsOwnObject) {
   ASSERT_EQ(::WaitForSingleObject(hWorker, 30000), WAIT_OBJECT_0);
   ::CloseHandle(hWorker);
   EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(trace.Contains("--> KXNetwork::CTvoQL3URLObject::CTvoQL3URLObject \n"));
+  EXPECT_TRUE(trace.Contains("--> CTvoQL3URLObject::~CTvoQL3URLObject()\n \n"));
+}
+
+TEST_F(TvoQL3URLObjectTest, AReplysTrackingIdIsTracedWholeUnlessItIsTheHeadersOwnName) {
+  const struct Case {
+    const char* name;
+    std::string value;
+    bool traced;
+  } cases[] = {
+      {"longer than the first buffer", "srv-" + std::string(3000, 'v'), true},
+      {"the header's name in other letters", "TRACKINGID", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AddSiteScript(R"({"match":{"path":"/probe/tid"},"times":1,"reply":{"status":200,"headers":{)"
+                              R"("trackingID":")" +
+                              c.value + R"("},"body":"ok"}})"));
+    const CTraceFile trace;
+    EXPECT_EQ(Post(m_site + L"/probe/tid"), L"ok");
+    EXPECT_EQ(trace.Contains("CTvoQL3URLObject::StartGet: trackingID:"), c.traced);
+    if (c.traced) {
+      EXPECT_TRUE(
+          trace.Contains(" CTvoQL3URLObject::StartGet: trackingID:,strHead.c_str()=" + c.value + ",\n"));
+    }
+  }
 }
 
 }  // namespace

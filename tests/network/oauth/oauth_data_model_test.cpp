@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "network/credentials/credential_test_support.h"
 #include "network/credentials/encrypt_login_util.h"
@@ -176,6 +177,15 @@ TEST_F(OAuthDataModelTest, TokenIsAboutToExpireOnlyWithinTheMarginAndAfterItsSav
     StoreAs(kSiteA, MakeToken("access", "refresh", c.saveTime, c.expireTime));
     ASSERT_EQ(Text(m_model.GetAccessToken()), L"access");
     EXPECT_EQ(m_model.IsTokenAboutToExpire(60), c.aboutToExpire);
+  }
+  // The margin to the second, each from a clock read just before: a second may pass unnoticed.
+  // Each row saves with a save time of its own, so that the model takes the new record.
+  int64_t saveAgo = 100;
+  for (const auto& [secondsLeft, aboutToExpire] : {std::pair{61, false}, std::pair{59, true}}) {
+    const int64_t at = kx::test::UnixNow();
+    StoreAs(kSiteA, MakeToken("access", "refresh", at - ++saveAgo, at + secondsLeft));
+    ASSERT_EQ(Text(m_model.GetAccessToken()), L"access");
+    EXPECT_EQ(m_model.IsTokenAboutToExpire(60), aboutToExpire) << secondsLeft << " s left";
   }
   EXPECT_TRUE(m_model.IsTokenAboutToExpire(kMax));
   EXPECT_FALSE(m_model.IsTokenAboutToExpire(kMin));

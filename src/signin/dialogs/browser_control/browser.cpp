@@ -16,7 +16,7 @@ void CBrowser::Attach(HWND hWndControl) {
   const HRESULT hr = m_pWebBrowser.As(&m_pInPlaceObject);
   if (FAILED(hr)) {
     KX_TRACE_ERROR("CBrowser::Attach QueryInterface IID_IOleInPlaceActiveObject error",
-                   KX_VAR(kx::trace::Hex(hr)));
+                   KX_NAMED("hr", kx::trace::Hex(hr)));
   }
 }
 

@@ -59,15 +59,22 @@ BOOL CSSOBrowserDlg::CancelGetTicket() {
 void CSSOBrowserDlg::OnIdle() { CSSOLoginCommon::OnIdle(); }
 
 bool CSSOBrowserDlg::CreateDlg(HWND hParent) {
-  KX_SCOPE("CSSOBrowserDlg::CreateDlg", KX_VAR(static_cast<const void*>(hParent)));
+  KX_SCOPE("CSSOBrowserDlg::CreateDlg", KX_NAMED("hParent", static_cast<const void*>(hParent)));
   m_hParent = hParent;
   if (::IsWindow(m_hWnd)) return true;
+  // Without the resource module there is no template: a NULL module would take one of the host
+  // program's own resources.
+  if (g_hResModule == nullptr) {
+    KX_TRACE_ERROR("CSSOBrowserDlg::CreateDlg: no resource module, so no dialog template");
+    return false;
+  }
   const HWND hWnd = ::CreateDialogParamW(g_hResModule, MAKEINTRESOURCEW(ids::kTemplate), hParent, &DialogProc,
                                          reinterpret_cast<LPARAM>(this));
   if (hWnd == nullptr) {
+    // No window will come of later tries either: the request is answered rather than kept waiting.
     KX_TRACE_ERROR("CSSOBrowserDlg::CreateDlg: the dialog could not be created",
                    KX_NAMED("dwLastError", ::GetLastError()));
-    return true;
+    return false;
   }
   if (::IsWindowVisible(hWnd)) ::ShowWindow(hWnd, SW_HIDE);
   return true;

@@ -29,8 +29,9 @@ class CSSOBrowserDlg final : public CSSOLoginCommon {
   BOOL CancelGetTicket() override;
   void OnIdle() override;
   HWND GetCurrentHWND() override { return m_hWnd; }
-  // Creates the dialog hidden, with hParent as its parent. True also when the dialog template
-  // cannot be had: then there is no window, and a later call tries again.
+  // Creates the dialog hidden, with hParent as its parent; true when the window exists afterwards.
+  // False when the dialog cannot be made (no resource module, or its template or control fails),
+  // so that the request that asked for it is answered instead of waiting for ever.
   bool CreateDlg(HWND hParent) override;
   void DestroyCurrentWindow() override;
   void OnCustomerReturn() override;

@@ -69,7 +69,7 @@ void CSSOBrowserDlg::OnDocumentCompleteExplorer(const std::wstring& strUrl) {
   m_browser.SetUIHandler();
   // A failed navigation is reported with the dialog out of sight.
   if (m_bRequesting && !m_bCloseLater && m_bError && m_hWnd != nullptr) ::ShowWindow(m_hWnd, SW_HIDE);
-  CSSOLoginCommon::OnDocumentCompleteExplorer(strUrl.c_str());
+  RunPageProtocol(strUrl.c_str(), "CSSOBrowserDlg::OnDocumentCompleteExplorer");
 }
 
 void CSSOBrowserDlg::OnNavigateError(const std::wstring& strUrl, long lStatusCode, bool bHasStatus) {

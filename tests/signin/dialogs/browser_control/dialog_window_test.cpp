@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "foundation/system/registry.h"
@@ -180,15 +181,61 @@ TEST_F(DialogWindowTest, AParentDestroyedMidLoginCountsAsClosedByTheUser) {
   EXPECT_EQ(m_sink.results[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
 }
 
-TEST_F(DialogWindowTest, WithoutTheResourceModuleThereIsNoWindowAndALaterTryWorks) {
+TEST_F(DialogWindowTest, WithoutTheResourceModuleCreationFailsAndALaterTryWorks) {
   const HMODULE resources = g_hResModule;
   g_hResModule = nullptr;
   m_login = MakeLogin();
-  EXPECT_TRUE(m_login->CreateDlg(nullptr));
+  EXPECT_FALSE(m_login->CreateDlg(nullptr)) << "no template: the dialog cannot be made";
   EXPECT_EQ(m_login->GetCurrentHWND(), nullptr);
+  EXPECT_FALSE(m_login->m_bReady);
   g_hResModule = resources;
   EXPECT_TRUE(m_login->CreateDlg(nullptr));
   EXPECT_TRUE(::IsWindow(m_login->GetCurrentHWND()));
+}
+
+// The module's own dialog through the manager, as the exports drive it: with no template every
+// kind of request is answered with 101 and none is left waiting behind another.
+TEST_F(DialogWindowTest, WithoutTheResourceModuleEveryRequestIsAnsweredWith101) {
+  const HMODULE resources = g_hResModule;
+  g_hResModule = nullptr;
+  constexpr wchar_t kOtherSite[] = L"https://127.0.0.1:8443/no-template-b";
+  CRecordingSink second;
+  EXPECT_TRUE(
+      m_mgr.GetSSOTicket(&m_sink, nullptr, L"https://localhost:8443/no-template-a", TRUE, FALSE, nullptr));
+  EXPECT_TRUE(m_mgr.GetSSOTicket(&second, nullptr, kOtherSite, FALSE, TRUE, nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return !m_sink.results.empty() && !second.results.empty(); }));
+  for (const CRecordingSink* sink : {&m_sink, &second}) {
+    ASSERT_EQ(sink->results.size(), 1u);
+    EXPECT_EQ(sink->results[0].result, static_cast<DWORD>(KXSSO_RESULT_NETWORK_ERROR));
+    EXPECT_FALSE(sink->results[0].hasXml);
+  }
+  EXPECT_EQ(m_mgr.QueuedCount(kSSOTypeTicket), 0u);
+
+  struct CCheckSink final : ISSOCheckSink {
+    void OnCheckSiteType(DWORD, int) override {}
+    void OnCheckZJTicket(DWORD dwResult, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR) override {
+      results.push_back(dwResult);
+    }
+    std::vector<DWORD> results;
+  } check;
+  CThirdPartySink thirdParty;
+  m_mgr.CheckZJTicket(&check, nullptr, kOtherSite, L"ann@acme.example", FALSE);
+  m_mgr.GetThirdPartyOAuthToken(&thirdParty, nullptr, 0, kOtherSite);
+  EXPECT_EQ(check.results, std::vector<DWORD>{KXSSO_RESULT_NETWORK_ERROR}) << "answered within the call";
+  EXPECT_EQ(thirdParty.results, std::vector<DWORD>{KXSSO_RESULT_NETWORK_ERROR});
+  const auto login = m_mgr.LoginWrapper()->CurrentLogin();
+  EXPECT_TRUE(!login || !login->m_bRequesting) << "no login is left running";
+
+  // With the resource module back, the next request gets its dialog.
+  g_hResModule = resources;
+  CRecordingSink third;
+  m_mgr.GetSSOTicket(&third, nullptr, kOtherSite, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto current = m_mgr.LoginWrapper()->CurrentLogin();
+    return current && ::IsWindow(current->GetCurrentHWND());
+  }));
+  EXPECT_TRUE(third.results.empty());
+  EXPECT_TRUE(m_mgr.SSOCancel(&third, kSSOTypeTicket));
 }
 
 TEST_F(DialogWindowTest, CancelGetTicketDestroysTheWindowAndClearsTheLogin) {

@@ -160,6 +160,17 @@ TEST_F(PageProtocolTest, TracedPageAddressesCarryNoQuery) {
       << text;
 }
 
+TEST_F(PageProtocolTest, ThePageProtocolsTraceLinesNameThisDialog) {
+  CTraceFile trace;
+  // A document that completes with no login running.
+  m_login->OnDocumentCompleteExplorer(std::wstring(L"https://localhost:8443/idle"));
+  const std::string text = trace.Text();
+  EXPECT_NE(text.find("CSSOBrowserDlg::OnDocumentCompleteExplorer:if(!m_bRequesting)"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("CSSOBrowserDlg::OnDocumentCompleteExplorer,m_bThirdPartyMode="), std::string::npos);
+  EXPECT_EQ(text.find("CSSOLoginCommon::OnDocumentCompleteExplorer"), std::string::npos) << text;
+}
+
 TEST_F(PageProtocolTest, OnlyAnAcceleratorTheControlTookIsConsumed) {
   struct Case {
     HRESULT answer;

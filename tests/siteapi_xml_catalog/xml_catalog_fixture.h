@@ -1,0 +1,48 @@
+// What the XML-catalogue tests share: a client configured for the test site's "acme" as the user
+// alice with a session ticket, a window for its answers (their records released at the end), and
+// a reply that the site plays instead of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "site_client_support.h"
+#include "siteapi/request/site_messages.h"
+#include "siteapi/xml/rv_xml_ctrl.h"
+
+namespace kx::test {
+
+class XmlCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SignOutOfOAuth();
+    ResetSite();
+    m_client.m_strServer = SiteServer();
+    m_client.m_strSiteName = L"acme";
+    m_client.m_strUserId = L"alice";
+    m_client.m_strSessionTicket = L"TICKET1";
+  }
+  void TearDown() override {
+    for (const CResultWindow::Message& m : m_window.Messages()) {
+      if (m.message == WM_XMLRESPONSE && m.lParam) reinterpret_cast<CXMLParam*>(m.lParam)->Release();
+    }
+  }
+  // The next request to the XML service gets this reply, cut after that many bytes when not -1.
+  static bool ScriptReply(const std::string& body, int cutAfterBytes = -1) {
+    Json::Value script;
+    script["match"]["path"] = "/TVOService/XMLService";
+    script["reply"]["status"] = 200;
+    script["reply"]["body"] = body;
+    script["times"] = 1;
+    if (cutAfterBytes >= 0) script["cutAfterBytes"] = cutAfterBytes;
+    return AddSiteScript(Json::FastWriter().write(script));
+  }
+
+  CResultWindow m_window;
+  CRvXMLCtrl m_client;
+};
+
+}  // namespace kx::test
