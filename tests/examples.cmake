@@ -45,3 +45,13 @@ kx_test(kx_tests_examples examples LIBS kx_platform DEPENDS kxsso-host kxsso_fak
 
 # The host ships too: the same image checks as the module's.
 add_test(NAME kx_dist_kxsso_host COMMAND "${CMAKE_SOURCE_DIR}/testbed/check-binary" "${KX_DIST_DIR}/kxsso-host.exe")
+
+# The README's host example signs the scripted user of the test site in through the shipped files.
+add_test(NAME kx_example_minimal_host
+         COMMAND bash -c "exec \"$0\" \"$1\" \"Z:$2\" \"$KX_SITE_URL/scripted\""
+                 "${CMAKE_SOURCE_DIR}/testbed/wine-run" $<TARGET_FILE:kxsso-minimal-host> "${KX_DIST_DIR}/kxSSO.dll")
+set_tests_properties(kx_example_minimal_host PROPERTIES PASS_REGULAR_EXPRESSION "result 1, ticket of [1-9][0-9]* characters")
+add_test(NAME kx_readme_quotes_minimal_host
+         COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
+                 -DEXAMPLE=${CMAKE_SOURCE_DIR}/examples/minimal_host/minimal_host.cpp
+                 -P "${CMAKE_CURRENT_SOURCE_DIR}/examples/readme_quote.cmake")

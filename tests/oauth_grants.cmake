@@ -11,7 +11,7 @@ target_link_options(kx_oauth_token_client PRIVATE -municode)
 set_target_properties(kx_oauth_token_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KX_TEST_BIN_DIR}")
 add_dependencies(kx_oauth_token_client kx_test_bin_dir)
 
-kx_test(kx_tests_oauth_grants network/oauth_grants LIBS kx_network RESOURCE_LOCK registry
+kx_test(kx_tests_oauth_grants network/oauth_grants LIBS kx_network kx_test_site RESOURCE_LOCK registry
         DEPENDS kxVEYUI64 kx_oauth_token_client install_root_cert)
 if(TARGET kx_tests_oauth_grants)
   target_sources(kx_tests_oauth_grants PRIVATE

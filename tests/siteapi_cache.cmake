@@ -8,7 +8,7 @@ add_dependencies(kx_site_cache_child kx_test_bin_dir)
 
 # The toggle fetch writes the feature-configuration file, which other programs remove: hence the
 # registry lock that they take.
-kx_test(kx_tests_siteapi_cache siteapi_cache LIBS kx_siteapi RESOURCE_LOCK registry
+kx_test(kx_tests_siteapi_cache siteapi_cache LIBS kx_siteapi kx_test_site RESOURCE_LOCK registry
         DEPENDS kx_site_cache_child install_root_cert)
 if(TARGET kx_tests_e2e)
   add_dependencies(kx_tests_e2e kx_site_cache_child)

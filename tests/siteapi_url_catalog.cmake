@@ -6,7 +6,7 @@ if(NOT TARGET kxVEYUI64)
   add_subdirectory("${CMAKE_SOURCE_DIR}/testbed/veyui" "${CMAKE_BINARY_DIR}/testbed/veyui")
 endif()
 
-kx_test(kx_tests_url_catalog siteapi_url_catalog LIBS kx_siteapi ws2_32 RESOURCE_LOCK registry http_handler
+kx_test(kx_tests_url_catalog siteapi_url_catalog LIBS kx_siteapi kx_test_site ws2_32 RESOURCE_LOCK registry http_handler
         DEPENDS install_root_cert url_recorder kxVEYUI64)
 if(TARGET kx_tests_url_catalog)
   target_sources(kx_tests_url_catalog PRIVATE

@@ -1,6 +1,6 @@
-// What the site-client tests share: the test site's origin and control interface (spoken through
-// plain WinINet, apart from the code under test), a window that records the clients' result
-// messages, and a message loop that waits for them.
+// What the site-client tests share besides the test site's control interface
+// (support/site/test_site.h): a user signed in with OAuth, a window that records the clients'
+// result messages, and a message loop that waits for them.
 #pragma once
 
 #include <windows.h>
@@ -11,22 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/site/test_site.h"
+
 namespace kx::test {
-
-std::wstring SiteOrigin();                     // KX_SITE_URL, e.g. https://localhost:8443
-std::wstring SiteServer();                     // "localhost:8443"
-std::string Narrow(const std::wstring& text);  // UTF-8
-std::wstring Wide(const std::string& text);
-
-// One request to the control interface; the status (0 on failure) and the reply's JSON.
-DWORD SiteControl(const wchar_t* verb, const std::wstring& path, const std::string& json,
-                  Json::Value* reply = nullptr);
-// POST /_kx/scripts; true when the site took it.
-bool AddSiteScript(const std::string& json);
-// POST /_kx/reset.
-void ResetSite();
-// The requests received for that path since the start or the last reset, oldest first.
-Json::Value SiteRequests(const std::wstring& path);
 
 // Signs the user in to the test site's site with OAuth as the sign-in would leave it: "SiteName"
 // and "SupportOAuth" set, and a token that the site issued, without a grant, stored for the site.

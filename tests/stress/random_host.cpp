@@ -17,6 +17,7 @@ constexpr DWORD kThrottleWaitMs = 800;
 constexpr DWORD kDrainMs = 45000;
 // After the last cancel and KXSSOUnit: how long the host keeps dispatching to see that nothing comes.
 constexpr DWORD kQuietMs = 500;
+constexpr unsigned kTraceLevel = 2;
 
 // Actions and their weights, in EAction order.
 constexpr int kWeights[] = {26, 6, 14, 10, 8, 3, 3, 4, 2, 4, 3, 6};
@@ -84,6 +85,11 @@ CRandomHost::CRandomHost(CSignInHost& module, COracle& oracle, CWatchdog& watchd
       m_watchdog(watchdog),
       m_rng(seed),
       m_thread(::GetCurrentThreadId()) {
+  // The trace library beside the tests, which the module writes to as well.
+  m_traceLibrary.Reset(::LoadLibraryW(L"tvotraceX64.dll"));
+  if (m_traceLibrary)
+    m_traceLine = reinterpret_cast<TraceLine>(
+        reinterpret_cast<void*>(::GetProcAddress(m_traceLibrary.Get(), "TVOTRACERAWA")));
   for (int i = 0; i < kTicketSinks; ++i)
     m_ticketSinks.push_back(std::make_unique<CStressTicketSink>(*this, i));
   for (int i = 0; i < kCheckSinks; ++i) m_checkSinks.push_back(std::make_unique<CStressCheckSink>(*this, i));
@@ -103,6 +109,12 @@ void CRandomHost::CheckThread(const char* callback) {
 void CRandomHost::Position(const std::string& action) {
   m_oracle.SetPosition(m_step, action);
   m_watchdog.Progress(m_step, action);
+  // The module's trace (KX_TRACE_FILE) shows each step among its own lines.
+  if (m_traceLine != nullptr) {
+    const std::string line = "stress step " + std::to_string(m_step) + " (" + action + ") at " +
+                             std::to_string(::GetTickCount64()) + " ms";
+    m_traceLine(kTraceLevel, "STRESS", 0, line.c_str());
+  }
 }
 
 int CRandomHost::PickSite(unsigned role) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/signin_host.h"
+#include "platform/unique_resource.h"
 #include "stress/stress_oracle.h"
 #include "stress/watchdog.h"
 
@@ -131,6 +132,9 @@ class CRandomHost {
   int m_depth = 0;
   std::string m_siteTypeFault;  // id of the site's script for the next site-type query
   std::vector<std::string> m_scripts;
+  using TraceLine = int(__cdecl*)(unsigned level, const char* tag, int, const char* text);
+  kx::platform::CModuleHandle m_traceLibrary;
+  TraceLine m_traceLine = nullptr;
 };
 
 }  // namespace kx::test::stress

@@ -1,7 +1,8 @@
 // The built module under a random host: a seeded schedule of export calls over several sites, both
 // dialogs, callback objects and failures of the site, checked call by call by the oracle.
 //
-// KX_STRESS_SEED replays a schedule (the seed is printed first); KX_STRESS_CALLS makes it longer.
+// KX_STRESS_SEED replays a schedule (the seed is printed first), KX_STRESS_SEED=random draws one;
+// KX_STRESS_CALLS makes it longer than the bounded default of every test run.
 #include "stress/random_host.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "e2e/feature_config_writer.h"
@@ -22,10 +24,17 @@
 namespace kx::test::stress {
 namespace {
 
+// A schedule of this length takes about half a minute under Wine.
+constexpr size_t kDefaultCalls = 100;
+// The schedule that once ended the process part-way ("terminate called after throwing an instance
+// of 'std::system_error'"), kept as a case of its own.
+constexpr uint64_t kRegressionSeed = 1;
 constexpr DWORD kBaseBoundMs = 60000;
 constexpr DWORD kBoundPerCallMs = 100;
 // The WebView2 dialog may pump for 10 s while it starts, and a drain step waits a few seconds.
 constexpr DWORD kStallMs = 30000;
+// The schedule of the suite's run.
+constexpr uint64_t kSuiteSeed = 51;
 // Nothing listens on port 1 of the loopback address.
 constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
 
@@ -36,9 +45,14 @@ uint64_t EnvNumber(const wchar_t* name, uint64_t fallback) {
   return std::wcstoull(value, nullptr, 10);
 }
 
+// The suite runs one schedule, the same each time, so that a failure there is the module's and can
+// be replayed; KX_STRESS_SEED=random draws a new one for longer runs.
 uint64_t ChooseSeed() {
-  const uint64_t fallback = (::GetTickCount64() * 2654435761ULL) ^ ::GetCurrentProcessId();
-  return EnvNumber(L"KX_STRESS_SEED", fallback % 1000000007ULL);
+  wchar_t value[16] = {};
+  if (::GetEnvironmentVariableW(L"KX_STRESS_SEED", value, ARRAYSIZE(value)) &&
+      std::wcscmp(value, L"random") == 0)
+    return ((::GetTickCount64() * 2654435761ULL) ^ ::GetCurrentProcessId()) % 1000000007ULL;
+  return EnvNumber(L"KX_STRESS_SEED", kSuiteSeed);
 }
 
 // The sites of a run, each with a name of its own, and what each may answer.
@@ -121,12 +135,12 @@ class RandomHost : public ::testing::Test {
   std::wstring m_webView2;
 };
 
-// Runs when KX_STRESS_CALLS asks for it: with support and site-type queries in the mix the module
-// still ends the process (seed 1, 200 calls), and the schedule is too slow for every test run.
 TEST_F(RandomHost, EveryAcceptedRequestIsAnsweredOnceByItsOwnSite) {
-  const uint64_t calls = EnvNumber(L"KX_STRESS_CALLS", 0);
-  if (calls == 0) GTEST_SKIP() << "set KX_STRESS_CALLS (and KX_STRESS_SEED to replay a schedule)";
-  RunSchedule(ChooseSeed(), static_cast<size_t>(calls));
+  RunSchedule(ChooseSeed(), static_cast<size_t>(EnvNumber(L"KX_STRESS_CALLS", kDefaultCalls)));
+}
+
+TEST_F(RandomHost, TheScheduleThatEndedTheProcessRunsToItsEnd) {
+  RunSchedule(kRegressionSeed, kDefaultCalls);
 }
 
 }  // namespace

@@ -41,10 +41,11 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 }
 
 // The module's duplicate rule (kxsso.h, KXGetSSOTicket): the queued URL begins with the new one,
-// and both name the same site; two requests without a URL are duplicates too.
+// and both name the same site; the same URL twice names the same site whatever it is (also one
+// without a usable host), and two requests without a URL are duplicates too.
 bool CouldBeDuplicate(const std::wstring& queued, const std::wstring& asked, bool sameSite) {
   if (queued.empty() || asked.empty()) return queued.empty() && asked.empty();
-  return queued.compare(0, asked.size(), asked) == 0 && sameSite;
+  return queued == asked || (queued.compare(0, asked.size(), asked) == 0 && sameSite);
 }
 
 }  // namespace

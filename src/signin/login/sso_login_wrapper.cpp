@@ -74,10 +74,17 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
   m_bCreateFailed = false;
   if (::IsWindow(GetSSOLoginImp()->GetCurrentHWND())) return FALSE;
   const bool wasWebView = m_bVdkWebView;
-  const bool createResult = GetSSOLoginImp()->CreateDlg(hParent);
+  const std::shared_ptr<CSSOLoginCommon> creating = GetSSOLoginImp();
+  const bool createResult = creating->CreateDlg(hParent);
   KX_TRACE_DETAIL("CSSOLoginWrapper::CreateBrowserDlgZRTuy78305 create m_cSSOIE", KX_VAR(createResult),
                   KX_NAMED("hParent", static_cast<const void*>(hParent)));
   if (createResult) return TRUE;
+  // The WebView2 start pumps messages: a call made meanwhile may have put another login object in
+  // place, with its own dialog and login. That one stays; this call's dialog is not needed.
+  if (m_spLogin != creating) {
+    KX_TRACE_INFO("CSSOLoginWrapper::CreateBrowserDlg: another login took the dialog meanwhile");
+    return TRUE;
+  }
   m_spLogin.reset();
   m_bVdkWebView = false;
   if (wasWebView) m_strFallbackUrl = m_strCheckedUrl;

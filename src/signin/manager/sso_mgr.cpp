@@ -1,6 +1,8 @@
 // The manager's hidden window, its timer and its shut-down.
 #include "signin/manager/sso_mgr.h"
 
+#include <utility>
+
 #include "foundation/trace/trace.h"
 #include "signin/manager/seh_guard.h"
 #include "signin/manager/site_clients.h"
@@ -134,6 +136,8 @@ void CKXSSOMgr::SSOUnit() {
 
 void CKXSSOMgr::UnInit() {
   KX_SCOPE("ZRTvf97624 CKXSSOMgr::UnInit");
+  // A direct-login call under way from an outer frame ends here too, without an answer.
+  if (CPendingDirect* pending = std::exchange(m_pPendingDirect, nullptr)) pending->bDisplaced = true;
   const auto login = m_spLoginWrapper->CurrentLogin();
   if (login) {
     if (::IsWindow(login->GetCurrentHWND())) {

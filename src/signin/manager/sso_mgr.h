@@ -87,5 +87,36 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
   BOOL CancelRecords(ISSOTicketSink* pSink, int nType);
   void TickTicketQueue(const std::shared_ptr<CSSOLoginCommon>& login);
 
+  // A KXCheckZJTicket or KXGetThirdPartyOAuthToken call under way whose login has not started and
+  // which has not answered yet. Its own steps may call back into the host (the displaced login's
+  // answer) or pump messages (the dialog's start); a direct-login call made meanwhile is the later
+  // call and displaces it, answering it at once, and KXSSOUnit ends it without an answer.
+  struct CPendingDirect {
+    ISSOCheckSink* pCheckSink = nullptr;              // set for KXCheckZJTicket
+    IThirdPartyTokenSink* pThirdPartySink = nullptr;  // set for KXGetThirdPartyOAuthToken
+    bool bDisplaced = false;                          // set once the call must do nothing more
+  };
+  // Keeps m_pPendingDirect pointing at the call while it lives.
+  class CPendingScope {
+   public:
+    CPendingScope(CKXSSOMgr& manager, CPendingDirect& call) : m_manager(manager), m_call(call) {
+      m_manager.m_pPendingDirect = &m_call;
+    }
+    ~CPendingScope() { Leave(); }
+    CPendingScope(const CPendingScope&) = delete;
+    CPendingScope& operator=(const CPendingScope&) = delete;
+    // The call answers or starts its login from now on: no later call displaces it as pending.
+    void Leave() {
+      if (m_manager.m_pPendingDirect == &m_call) m_manager.m_pPendingDirect = nullptr;
+    }
+
+   private:
+    CKXSSOMgr& m_manager;
+    CPendingDirect& m_call;
+  };
+  // Answers the pending direct-login call as displaced (106 or 108) and ends it.
+  void DisplacePendingDirect();
+
   std::vector<Queue*> m_deliveries;  // batches being called back, innermost last
+  CPendingDirect* m_pPendingDirect = nullptr;
 };

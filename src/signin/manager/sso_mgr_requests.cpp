@@ -1,5 +1,6 @@
 // The manager's operations behind the exports that start work.
 #include <cwchar>
+#include <utility>
 
 #include "foundation/crypto/encode_api.h"
 #include "foundation/trace/trace.h"
@@ -39,19 +40,43 @@ BOOL CKXSSOMgr::IsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSi
   return TRUE;
 }
 
+void CKXSSOMgr::DisplacePendingDirect() {
+  CPendingDirect* pending = std::exchange(m_pPendingDirect, nullptr);
+  if (pending == nullptr) return;
+  pending->bDisplaced = true;
+  KX_TRACE_INFO("CKXSSOMgr: a later direct login displaced one that had not started");
+  if (pending->pCheckSink != nullptr) {
+    pending->pCheckSink->OnCheckZJTicket(KXSSO_RESULT_CANCELLED, L"", L"", L"", L"");
+  } else if (pending->pThirdPartySink != nullptr) {
+    const ThirdPartyTokenInfo info{L"", L"", L"", L""};
+    pending->pThirdPartySink->OnGetThirdPartyOAuthToken(KXSSO_RESULT_THIRD_PARTY_CLOSED, &info);
+  }
+}
+
 void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
                               BOOL bUseOAuth) {
   KX_SCOPE("CKXSSOMgr::CheckZJTicket", KX_VAR(lpszSiteUrl), KX_VAR(bUseOAuth));
   EnsureWindowAndBrowser(lpszSiteUrl);
-  // The displaced login's answer goes to its own caller, not to this one.
+  // The displaced login's answer goes to its own caller, not to this one; that caller may call
+  // again from inside it, and that later call displaces this one.
+  DisplacePendingDirect();
+  CPendingDirect self;
+  self.pCheckSink = pSink;
+  CPendingScope pending(*this, self);
   if (const auto running = m_spLoginWrapper->CurrentLogin()) running->EndDirectLogin();
+  if (self.bDisplaced) return;
   m_pCheckSink = pSink;
   if (!bUseOAuth) {
+    pending.Leave();
     if (lpszSiteUrl != nullptr && m_spLoginWrapper->GetSSOLoginImp()->GetValidTicket(lpszSiteUrl, true))
       return;
+    m_pPendingDirect = &self;
     KX_TRACE_INFO("CKXSSOMgr::CheckZJTicket: Get session ticket again.");
   }
+  // The dialog's start may pump messages, and the host's callbacks with them.
   CreateBrowserDlg(hParent, true);
+  if (self.bDisplaced) return;
+  pending.Leave();
   if (m_spLoginWrapper->CreateFailed()) {
     OnNavigator(KXSSO_RESULT_NETWORK_ERROR, nullptr, kSSOTypeIdentityService);
     return;
@@ -66,10 +91,17 @@ void CKXSSOMgr::GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParen
                                         LPCWSTR lpszSiteUrl) {
   KX_SCOPE("CKXSSOMgr::GetThirdPartyOAuthToken", KX_VAR(lpszSiteUrl));
   EnsureWindowAndBrowser(lpszSiteUrl);
-  // The displaced login's answer goes to its own caller, not to this one.
+  // As for CheckZJTicket.
+  DisplacePendingDirect();
+  CPendingDirect self;
+  self.pThirdPartySink = pSink;
+  CPendingScope pending(*this, self);
   if (const auto running = m_spLoginWrapper->CurrentLogin()) running->EndDirectLogin();
+  if (self.bDisplaced) return;
   m_pThirdPartySink = pSink;
   CreateBrowserDlg(hParent, true);
+  if (self.bDisplaced) return;
+  pending.Leave();
   if (m_spLoginWrapper->CreateFailed()) {
     OnNavigator(KXSSO_RESULT_NETWORK_ERROR, nullptr, kSSOTypeIdentityProvider);
     return;

@@ -1,9 +1,5 @@
 #include "http_test_support.h"
 
-#include <wininet.h>
-
-#include <memory>
-
 #include "support/fixtures.h"
 
 namespace kx::test {
@@ -34,46 +30,8 @@ void SetPresent(const wchar_t* source, const wchar_t* name, bool bPresent) {
   }
 }
 
-struct InternetClose {
-  void operator()(HINTERNET h) const { ::InternetCloseHandle(h); }
-};
-using CNet = std::unique_ptr<void, InternetClose>;
-
-// One request to the control interface; the status, 0 on failure.
-DWORD Control(const wchar_t* verb, const std::wstring& path, const std::string& json) {
-  const std::wstring origin = SiteOrigin();
-  URL_COMPONENTSW parts{};
-  wchar_t host[256] = {};
-  parts.dwStructSize = sizeof(parts);
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = ARRAYSIZE(host);
-  if (!::InternetCrackUrlW(origin.c_str(), 0, 0, &parts)) return 0;
-  CNet session(::InternetOpenW(L"kx-tests-http-control", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  CNet connection(session ? ::InternetConnectW(session.get(), host, parts.nPort, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0)
-                          : nullptr);
-  CNet request(connection ? ::HttpOpenRequestW(connection.get(), verb, path.c_str(), nullptr, nullptr,
-                                               nullptr, INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD, 0)
-                          : nullptr);
-  if (!request) return 0;
-  const wchar_t headers[] = L"Content-Type: application/json\r\n";
-  if (!::HttpSendRequestW(request.get(), headers, static_cast<DWORD>(wcslen(headers)),
-                          const_cast<char*>(json.data()), static_cast<DWORD>(json.size()))) {
-    return 0;
-  }
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  ::HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
-  char chunk[1024];
-  DWORD read = 0;
-  while (::InternetReadFile(request.get(), chunk, sizeof(chunk), &read) && read > 0) {
-  }
-  return status;
-}
-
 }  // namespace
 
-std::wstring SiteOrigin() { return Environment(L"KX_SITE_URL"); }
 std::wstring UntrustedOrigin() { return Environment(L"KX_UNTRUSTED_SITE_URL"); }
 
 std::wstring WithHost(const std::wstring& origin, const std::wstring& host) {
@@ -81,9 +39,6 @@ std::wstring WithHost(const std::wstring& origin, const std::wstring& host) {
 }
 
 std::wstring ServerOf(const std::wstring& origin) { return origin.substr(origin.find(L"://") + 3); }
-
-bool AddSiteScript(const std::string& json) { return Control(L"POST", L"/_kx/scripts", json) == 201; }
-void ClearSiteScripts() { Control(L"DELETE", L"/_kx/scripts", {}); }
 
 void SetCertModulePresent(bool bPresent) { SetPresent(KX_USREDT_STAND_IN, L"kxusredt64.dll", bPresent); }
 void SetVersionModulePresent(bool bPresent) { SetPresent(KX_QL3RES_STAND_IN, L"kxQL3Res.dll", bPresent); }
@@ -123,22 +78,6 @@ bool PumpUntilSignalled(HANDLE handle, DWORD dwTimeoutMs) {
       ::DispatchMessageW(&msg);
     }
   }
-}
-
-std::string Narrow(const std::wstring& text) {
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                          nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& text) {
-  const int units = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(units > 0 ? units : 0), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
-  return out;
 }
 
 CRecordingSink::CRecordingSink() : hOpened(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}

@@ -1,6 +1,6 @@
-// What the HTTP tests share: the test site's origins and control interface (spoken through plain
-// WinINet, apart from the code under test), the stand-in modules beside the test program, a
-// recording sink and a message loop that waits for events.
+// What the HTTP tests share besides the test site's control interface (support/site/test_site.h):
+// the untrusted origin, the stand-in modules beside the test program, a recording sink and a
+// message loop that waits for events.
 #pragma once
 
 #include <windows.h>
@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "network/http/http_get.h"
+#include "support/site/test_site.h"
 
 namespace kx::test {
 
-std::wstring SiteOrigin();       // KX_SITE_URL, e.g. https://localhost:8443
 std::wstring UntrustedOrigin();  // KX_UNTRUSTED_SITE_URL
 // The origin with another host name, port kept.
 std::wstring WithHost(const std::wstring& origin, const std::wstring& host);
 // "localhost:PORT" of an origin.
 std::wstring ServerOf(const std::wstring& origin);
-
-// POST /_kx/scripts with the JSON text; true when the site took it.
-bool AddSiteScript(const std::string& json);
-void ClearSiteScripts();
 
 // The certificate module and the version-text module beside the test program, or taken away.
 void SetCertModulePresent(bool bPresent);
@@ -37,9 +33,6 @@ void ForgetTrustedServers();
 bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = 30000);
 // Waits for a handle while pumping messages; true when it was signalled.
 bool PumpUntilSignalled(HANDLE handle, DWORD dwTimeoutMs = 30000);
-
-std::string Narrow(const std::wstring& text);  // UTF-8
-std::wstring Wide(const std::string& text);    // from UTF-8
 
 // Records what a request hands to its client.
 class CRecordingSink : public IHttpGetSink {

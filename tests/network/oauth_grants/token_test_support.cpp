@@ -1,7 +1,5 @@
 #include "token_test_support.h"
 
-#include <wininet.h>
-
 #include <atomic>
 #include <sstream>
 #include <vector>
@@ -16,11 +14,6 @@ namespace kx::test {
 
 namespace {
 
-struct InternetClose {
-  void operator()(HINTERNET h) const { ::InternetCloseHandle(h); }
-};
-using CNet = std::unique_ptr<void, InternetClose>;
-
 int64_t UnixNow() {
   FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);
@@ -29,30 +22,6 @@ int64_t UnixNow() {
 }
 
 }  // namespace
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                          nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int units = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(units), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
-  return out;
-}
-
-std::wstring SiteOrigin() {
-  wchar_t value[1024] = {};
-  const DWORD length = ::GetEnvironmentVariableW(L"KX_SITE_URL", value, ARRAYSIZE(value));
-  return length > 0 && length < ARRAYSIZE(value) ? std::wstring(value, length) : std::wstring();
-}
 
 std::string UniqueSiteName(const char* lpszProfile) {
   static std::atomic<int> s_nNext{0};
@@ -63,40 +32,7 @@ std::string UniqueSiteName(const char* lpszProfile) {
 
 CControlReply SiteControl(const wchar_t* lpszVerb, const std::string& path, const std::string& json) {
   CControlReply reply;
-  const std::wstring origin = SiteOrigin();
-  URL_COMPONENTSW parts{};
-  wchar_t host[256] = {};
-  parts.dwStructSize = sizeof(parts);
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = ARRAYSIZE(host);
-  if (!::InternetCrackUrlW(origin.c_str(), 0, 0, &parts)) return reply;
-  const CNet session(
-      ::InternetOpenW(L"kx-tests-oauth-control", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  const CNet connection(session ? ::InternetConnectW(session.get(), host, parts.nPort, nullptr, nullptr,
-                                                     INTERNET_SERVICE_HTTP, 0, 0)
-                                : nullptr);
-  const std::wstring object = Wide(path);
-  const CNet request(connection
-                         ? ::HttpOpenRequestW(connection.get(), lpszVerb, object.c_str(), nullptr, nullptr,
-                                              nullptr, INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD, 0)
-                         : nullptr);
-  if (!request) return reply;
-  const wchar_t headers[] = L"Content-Type: application/json\r\n";
-  if (!::HttpSendRequestW(request.get(), headers, static_cast<DWORD>(wcslen(headers)),
-                          const_cast<char*>(json.data()), static_cast<DWORD>(json.size()))) {
-    return reply;
-  }
-  DWORD size = sizeof(reply.dwStatus);
-  ::HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &reply.dwStatus, &size,
-                   nullptr);
-  char chunk[4096];
-  DWORD read = 0;
-  while (::InternetReadFile(request.get(), chunk, sizeof(chunk), &read) && read > 0)
-    reply.body.append(chunk, read);
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream stream(reply.body);
-  if (!Json::parseFromStream(builder, stream, &reply.json, &errors)) reply.json = Json::Value();
+  reply.dwStatus = kx::test::SiteControl(lpszVerb, Wide(path), json, &reply.json, &reply.body);
   return reply;
 }
 

@@ -15,6 +15,7 @@
 
 #include "network/credentials/token_info.h"
 #include "network/oauth/token_manager.h"
+#include "support/site/test_site.h"
 
 namespace kx::test {
 
@@ -26,7 +27,6 @@ inline constexpr wchar_t kAlicePassword[] = L"alice-pass-1";
 
 // --- The test site ---
 
-std::wstring SiteOrigin();  // KX_SITE_URL, e.g. https://localhost:8443
 // A site name that no other test used, of the given profile ("acme-tm17x..." takes acme's).
 std::string UniqueSiteName(const char* lpszProfile = "acme");
 
@@ -100,9 +100,6 @@ class CTraceFolder {
   std::wstring m_strPrevious;
   bool m_bHadPrevious = false;
 };
-
-std::string Narrow(const std::wstring& text);  // UTF-8
-std::wstring Wide(const std::string& text);    // from UTF-8
 
 // The test starts with the user signed in to a site of its own with OAuth in use, and nothing else
 // stored; the sibling module is taken away.
