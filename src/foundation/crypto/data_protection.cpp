@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <new>
 
+#include "foundation/crypto/blob_layout.h"
 #include "foundation/crypto/encrypt_func.h"
 #include "foundation/crypto/protection_values.h"
 #include "foundation/crypto/service_blob.h"
@@ -89,6 +90,13 @@ bool EncryptFunc::decrypt(const std::string& entropy, const std::vector<BYTE>& p
                           std::string& out) {
   // Unlike encrypt, this form has no scope lines of its own: the text form's scope covers it.
   if (protectedBytes.empty() || !FitsService(protectedBytes.size()) || !FitsService(entropy.size())) {
+    return false;
+  }
+  // Some implementations of the service read past a blob whose lengths lie; such bytes fail here
+  // as the service fails them where it checks.
+  if (!kx::crypto::HasServiceBlobLayout(protectedBytes.data(), protectedBytes.size())) {
+    KX_TRACE_ERROR(kProtectFailed, KX_NAMED("dwLastError", static_cast<DWORD>(ERROR_INVALID_DATA)),
+                   KX_NAMED("function", "EncryptFunc::decrypt"));
     return false;
   }
   try {

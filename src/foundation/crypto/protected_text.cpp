@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/crypto/base64_buffers.h"
+#include "foundation/crypto/blob_layout.h"
 #include "foundation/crypto/encode_api.h"
 #include "foundation/crypto/secure_wipe.h"
 #include "foundation/crypto/service_blob.h"
@@ -37,7 +38,8 @@ std::string CEncodeApi::UnprotectFromText(std::string& strText) {
   BYTE* rawBytes = nullptr;
   const int count = HexToBytes(hex, &rawBytes);
   const std::unique_ptr<BYTE[]> bytes(rawBytes);
-  if (count < 1) return std::string();
+  if (count < 1 || !kx::crypto::HasServiceBlobLayout(bytes.get(), static_cast<size_t>(count)))
+    return std::string();
 
   DATA_BLOB protectedBlob{static_cast<DWORD>(count), bytes.get()};
   kx::crypto::CServiceBlob result;

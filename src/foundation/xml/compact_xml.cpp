@@ -41,7 +41,8 @@ bool CXML::Load(const wchar_t* path) {
 
 bool CXML::LoadXML(const wchar_t* text) {
   if (!m_bInit && !Init()) return false;
-  if (!text || !kx::xml::PrepareForUntrustedText(m_pDoc.Get()) ||
+  if (!text || !kx::xml::HasPlausibleDeclaration(std::wstring_view(text)) ||
+      !kx::xml::PrepareForUntrustedText(m_pDoc.Get()) ||
       FAILED(m_pDoc->put_preserveWhiteSpace(VARIANT_FALSE)))
     return false;
   const kx::platform::CComBSTR xml(text);

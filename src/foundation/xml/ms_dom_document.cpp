@@ -108,7 +108,8 @@ VARIANT_BOOL CMSDomDocumentOps<E>::LoadFromString(IUnknown* doc, CComBSTR text) 
       WriteDomDiagnostic("CMSDom::LoadFromString:Failed to get IXMLDOMDocumentPtr\n");
       return VARIANT_FALSE;
     }
-    if (!PrepareForUntrustedText(document.Get()) ||
+    if (!HasPlausibleDeclaration(std::wstring_view(text.Get(), text.Length())) ||
+        !PrepareForUntrustedText(document.Get()) ||
         FAILED(document->put_preserveWhiteSpace(DomEditionTraits<E>::kPreserveWhiteSpace)))
       return VARIANT_FALSE;
     VARIANT_BOOL parsed = VARIANT_FALSE;

@@ -1,6 +1,41 @@
 #include "foundation/xml/parser_settings.h"
 
+#include <cstring>
+#include <iterator>
+#include <string>
+
 namespace kx::xml {
+
+namespace {
+
+// Far above "1.0" and "1.1", far below what overruns a parser.
+constexpr size_t kMaxVersionLength = 16;
+// The declaration's version comes right after "<?xml"; farther in it is not looked for.
+constexpr size_t kDeclarationWindow = 256;
+
+template <class Char>
+bool IsSpace(Char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+template <class Char>
+bool PlausibleDeclaration(std::basic_string_view<Char> text) {
+  if (!text.empty() && static_cast<unsigned>(text[0]) == 0xFEFF) text.remove_prefix(1);
+  constexpr Char kOpen[] = {'<', '?', 'x', 'm', 'l'};
+  constexpr Char kVersion[] = {'v', 'e', 'r', 's', 'i', 'o', 'n'};
+  const std::basic_string_view<Char> open(kOpen, std::size(kOpen));
+  if (text.substr(0, open.size()) != open) return true;
+  const std::basic_string_view<Char> head = text.substr(0, kDeclarationWindow);
+  const size_t at = head.find(std::basic_string_view<Char>(kVersion, std::size(kVersion)));
+  if (at == std::basic_string_view<Char>::npos) return true;
+  size_t i = at + std::size(kVersion);
+  while (i < head.size() && (IsSpace(head[i]) || head[i] == '=')) ++i;
+  if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) return true;
+  const size_t close = text.find(head[i], i + 1);
+  return close != std::basic_string_view<Char>::npos && close - i - 1 <= kMaxVersionLength;
+}
+
+}  // namespace
 
 bool PrepareForUntrustedText(IXMLDOMDocument* document) noexcept {
   if (!document) return false;
@@ -9,6 +44,19 @@ bool PrepareForUntrustedText(IXMLDOMDocument* document) noexcept {
   return SUCCEEDED(document->put_validateOnParse(VARIANT_FALSE)) &&
          SUCCEEDED(document->put_resolveExternals(VARIANT_FALSE)) &&
          SUCCEEDED(document->put_async(VARIANT_FALSE));
+}
+
+bool HasPlausibleDeclaration(std::wstring_view text) noexcept { return PlausibleDeclaration(text); }
+
+bool HasPlausibleDeclaration(std::string_view bytes) noexcept {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    std::wstring units((bytes.size() - 2) / sizeof(wchar_t), L'\0');
+    std::memcpy(units.data(), bytes.data() + 2, units.size() * sizeof(wchar_t));
+    return PlausibleDeclaration(std::wstring_view(units));
+  }
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return PlausibleDeclaration(bytes);
 }
 
 }  // namespace kx::xml

@@ -10,7 +10,8 @@
 //   the end of the text: the last closing tag names the element, the last matching opening tag
 //   before it opens it, and nested closing tags between them make children. An opening tag with
 //   attributes does not match, so such an element keeps only its name. Parsing takes time linear
-//   in the length of the text (times the depth of the tree at most).
+//   in the length of the text (times the depth of the tree at most). The tree ends at its 256th
+//   level: deeper markup is not parsed into elements.
 // - An element owns its children and deletes them with itself. An object belongs to one thread.
 #pragma once
 

@@ -163,6 +163,7 @@ CQLXMLParser::Pos CQLXMLParser::LastOpeningTag(const std::wstring& name, Pos end
 }
 
 int CQLXMLParser::Parse(CQLXML& element, Text& text) {
+  if (m_depth > kMaxDepth) return kNoElement;
   if (!HasTwoLiveUnits(text.end)) return kTooShort;
   const Pos closing =
       LastBefore(m_closings, static_cast<Pos>(kClosing.size()), std::min(text.cleanFrom + 1, text.end));
@@ -182,7 +183,9 @@ int CQLXMLParser::Parse(CQLXML& element, Text& text) {
   std::wstring value;
   if (FirstFrom(m_closings, static_cast<Pos>(kClosing.size()), opening, head.end) != kNone) {
     const size_t before = element.m_arrChildren.size();
+    ++m_depth;
     const bool endsInCdata = ParseChildren(element, head);
+    --m_depth;
     opening = LastOpeningTag(name, head.end);
     if (opening != kNone) value = LiveText(opening + openLength, head.end);
     const size_t cdataStart = value.find(kCdataStart);

@@ -4,7 +4,8 @@
 // again after each element, it keeps the source once and records which spans are gone, and finds
 // its markers through position tables of the source: the work stays linear in the length of the
 // text, times the depth of the tree at most. Markers are matched as written in the source; a
-// removed element never joins the text around it into a new marker.
+// removed element never joins the text around it into a new marker. Each level of the tree costs
+// stack, so the tree ends at level kMaxDepth: deeper markup is not parsed into elements.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,7 @@ class CQLXMLParser {
   int ParseAll(CQLXML& element, std::wstring& left);
 
  private:
+  static constexpr int kMaxDepth = 256;
   using Pos = std::uint32_t;
   static constexpr Pos kNone = UINT32_MAX;
 
@@ -62,6 +64,7 @@ class CQLXMLParser {
   Pos LastOpeningTag(const std::wstring& name, Pos end) const;
 
   std::wstring_view m_source;
+  int m_depth = 0;               // of the element being parsed, the outermost being 0
   std::vector<Pos> m_closings;   // "</"
   std::vector<Pos> m_cdataEnds;  // "]]>"
   std::vector<Pos> m_tagEnds;    // ">"

@@ -13,7 +13,12 @@ namespace kx::json {
 // The styled writer's text of the value; a null value gives "null\n".
 std::string StyledText(const Json::Value& value);
 
-// Parses UTF-8 JSON text into root; false when it does not parse (root then holds nothing of use).
+// The deepest nesting of arrays and objects that the module reads. The module's own texts nest two
+// levels; the reader recurses once per level, and the host's thread may have little stack to spare.
+inline constexpr unsigned kMaxJsonDepth = 64;
+
+// Parses UTF-8 JSON text into root; false when it does not parse or nests deeper than
+// kMaxJsonDepth (root then holds nothing of use).
 bool ParseText(const std::string& text, Json::Value& root);
 
 }  // namespace kx::json

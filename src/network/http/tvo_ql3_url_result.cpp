@@ -33,6 +33,7 @@ Microsoft::WRL::ComPtr<IXMLDOMDocument> NewDocument() {
 }  // namespace
 
 bool CTvoQL3URLObject::GetBSTRFromBytes(const std::string& bytes, kx::platform::CComBSTR& xml) {
+  if (!kx::xml::HasPlausibleDeclaration(std::string_view(bytes))) return false;
   const Microsoft::WRL::ComPtr<IXMLDOMDocument> doc = NewDocument();
   if (!doc) return false;
   SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));

@@ -67,7 +67,9 @@ BOOL CSSOLoginCommon::GetValidTicket(LPCWSTR lpszSiteUrl, bool bZJ) {
     GetCurrentTimeAsGMTTimeStamp(&n64CurTime);
     const __int64 n64SaveTime = m_strSaveTime.GetLength() > 0 ? kx::xml::ReadLeadingInt64(m_strSaveTime) : 0;
     const LONG lAheadTime = lLiveTime > kMaxAheadSeconds ? kMaxAheadSeconds : lLiveTime / kAheadDivisor;
-    const __int64 elapsed = n64CurTime - n64SaveTime;
+    // The stored save time is outside data: a difference that does not fit counts as not elapsed.
+    __int64 elapsed = -1;
+    if (__builtin_sub_overflow(n64CurTime, n64SaveTime, &elapsed)) elapsed = -1;
     KX_TRACE_DETAIL("CSSOLoginCommon::GetValidTicket", KX_VAR(lAheadTime), KX_VAR(lLiveTime),
                     KX_NAMED("n64CurTime - n64SaveTime", elapsed), KX_VAR(n64SaveTime), KX_VAR(n64CurTime));
     const LONG limit = static_cast<LONG>(static_cast<DWORD>(lLiveTime) - static_cast<DWORD>(lAheadTime));

@@ -60,6 +60,7 @@ bool LoadReplyAsBytes(CXML& xml, const std::wstring& strReply) {
   const std::unique_ptr<char[]> bytes = WideToMultiByteAlloc(strReply.c_str(), CP_ACP);
   if (!bytes) return false;
   const size_t length = std::char_traits<char>::length(bytes.get());
+  if (!kx::xml::HasPlausibleDeclaration(std::string_view(bytes.get(), length))) return false;
   ComPtr<IXMLDOMDocument> document;
   if (FAILED(::CoCreateInstance(kx::xml::kClsidDomDocument, nullptr, CLSCTX_ALL, __uuidof(IXMLDOMDocument),
                                 reinterpret_cast<void**>(document.GetAddressOf()))) ||

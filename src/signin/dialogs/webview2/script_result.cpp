@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/text/conversions.h"
+#include "network/credentials/styled_json.h"
 
 namespace kx::signin {
 
@@ -25,6 +26,8 @@ bool ParseScriptResult(const wchar_t* json, std::map<std::string, std::string>& 
 
   Json::CharReaderBuilder builder;
   builder["collectComments"] = true;
+  // The reader recurses once per level; its default limit needs more stack than the host may have.
+  builder["stackLimit"] = kx::json::kMaxJsonDepth;
   Json::Value root;
   std::string errors;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
