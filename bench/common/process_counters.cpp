@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <map>
 
 namespace kx::bench {
 namespace {
@@ -51,6 +53,10 @@ constexpr ULONG kKeyNameInformation = 3;
 constexpr ULONG kKeyNameBytes = 4096;
 
 using QueryKey = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+using QueryObject = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+// NtQueryObject class 2: the object's type, a UNICODE_STRING with its name first.
+constexpr ULONG kObjectTypeInformation = 2;
+constexpr ULONG kTypeInfoBytes = 1024;
 
 // Calls visit(entry) for every handle of this process; false when the table could not be read.
 template <typename F>
@@ -97,6 +103,57 @@ std::wstring KeyName(HANDLE key) {
                       nameBytes / sizeof(wchar_t));
 }
 
+// The object type of a handle ("Event", "Key", "File"...); empty when it cannot be read.
+std::wstring TypeName(HANDLE handle) {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  const auto query =
+      reinterpret_cast<QueryObject>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQueryObject")));
+  if (!query) return {};
+  alignas(8) BYTE info[kTypeInfoBytes] = {};
+  ULONG length = 0;
+  if (query(handle, kObjectTypeInformation, info, sizeof(info), &length) < 0) return {};
+  USHORT nameBytes = 0;
+  std::memcpy(&nameBytes, info, sizeof(nameBytes));
+  const wchar_t* name = nullptr;
+  std::memcpy(&name, info + sizeof(void*), sizeof(name));  // UNICODE_STRING: lengths, then the buffer
+  if (!name || nameBytes == 0) return {};
+  return std::wstring(name, nameBytes / sizeof(wchar_t));
+}
+
+// NtQueryInformationThread class 9: the address at which the thread started.
+constexpr ULONG kThreadStartAddress = 9;
+using QueryThread = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+
+// "running" or "ended", and the file name of the module in which the thread started.
+std::wstring ThreadKind(HANDLE thread) {
+  std::wstring kind = ::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT ? L"running" : L"ended";
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  const auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQueryInformationThread")));
+  void* start = nullptr;
+  HMODULE module = nullptr;
+  if (query && query(thread, kThreadStartAddress, &start, sizeof(start), nullptr) >= 0 && start &&
+      ::GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCWSTR>(start), &module)) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
+    const std::wstring file(path, length);
+    wchar_t offset[32] = {};
+    swprintf(offset, 32, L"+0x%llX",
+             static_cast<unsigned long long>(static_cast<const BYTE*>(start) -
+                                             reinterpret_cast<const BYTE*>(module)));
+    kind += L", from " + file.substr(file.find_last_of(L"\\/") + 1) + offset;
+  }
+  return kind;
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
 long long CountHeapBytes() {
   HANDLE heaps[kMaxHeaps];
   const DWORD count = ::GetProcessHeaps(kMaxHeaps, heaps);
@@ -135,6 +192,24 @@ long long CountNewKeysNamed(const std::vector<ULONG_PTR>& before, const std::vec
       ++count;
   }
   return count;
+}
+
+std::string DescribeNewHandles(const std::vector<ULONG_PTR>& before, const std::vector<ULONG_PTR>& now) {
+  std::map<std::wstring, int> kinds;
+  for (const ULONG_PTR value : now) {
+    if (std::binary_search(before.begin(), before.end(), value)) continue;
+    const HANDLE handle = reinterpret_cast<HANDLE>(value);
+    std::wstring kind = TypeName(handle);
+    if (kind.empty()) kind = L"unknown";
+    if (kind == L"Key") kind += L" " + KeyName(handle);
+    if (kind == L"Thread") kind += L" (" + ThreadKind(handle) + L")";
+    ++kinds[kind];
+  }
+  std::string text;
+  for (const auto& [kind, count] : kinds) {
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + Narrow(kind);
+  }
+  return text;
 }
 
 }  // namespace kx::bench

@@ -26,5 +26,8 @@ std::vector<ULONG_PTR> HandleSnapshot();
 // ("\REGISTRY\MACHINE\...", compared ignoring case).
 long long CountNewKeysNamed(const std::vector<ULONG_PTR>& before, const std::vector<ULONG_PTR>& now,
                             const std::wstring& name);
+// The handles of NOW that BEFORE lacks, by kind, as "2 Event, 1 Key \REGISTRY\USER\...": the
+// object type of each, and for keys also the full name. Empty when there are none.
+std::string DescribeNewHandles(const std::vector<ULONG_PTR>& before, const std::vector<ULONG_PTR>& now);
 
 }  // namespace kx::bench

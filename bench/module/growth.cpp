@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/process_counters.h"
+#include "module/telemetry_service.h"
 
 namespace kx::bench {
 namespace {
@@ -20,9 +21,12 @@ constexpr DWORD kSettleMs = 3000;
 constexpr DWORD kSettleRoundMs = 50;
 constexpr long long kAnyLevel = 1LL << 40;
 // Wine leaves this key open on every class lookup that finds no class, and the module asks for
-// the suite's telemetry service whenever it sends a record (that service is not registered for
-// the benchmarks): the run says how many of its new handles are this key.
+// the suite's telemetry service whenever it sends a record. The no-growth run has that service
+// registered, as a deployment has; a shorter run without it shows what Wine then leaves.
 constexpr wchar_t kWineClassesViewKey[] = L"\\REGISTRY\\Machine\\Software\\Classes\\Wow6432Node";
+constexpr int kUnregisteredWarmupQueries = 10;
+constexpr int kUnregisteredQueries = 20;
+constexpr DWORD kUnregisteredSettleMs = 30000;
 
 std::string Signed(long long value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
@@ -72,6 +76,12 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
   heap.limit = "<= " + Kilobytes(kHeapAllowance);
   handles.ratio = heap.ratio = "-";
 
+  const CTelemetryRegistration telemetry;
+  if (!telemetry.Registered()) {
+    handles.time = heap.time = handles.floor = heap.floor = "-";
+    handles.note = heap.note = "the suite's telemetry service could not be registered: " + telemetry.Error();
+    return {handles, heap};
+  }
   std::string error;
   if (!RunWork(work, kWarmupTickets, kWarmupQueries, kWarmupLogins, &error)) {
     handles.time = heap.time = handles.floor = heap.floor = "-";
@@ -94,7 +104,8 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
   }
   const bool done = RunWork(work, plan.tickets, plan.queries, plan.logins, &error);
   const ProcessCounts after = Settle(host, before.handles);
-  const long long wineKeys = CountNewKeysNamed(handlesBefore, HandleSnapshot(), kWineClassesViewKey);
+  const std::vector<ULONG_PTR> handlesAfter = HandleSnapshot();
+  const long long wineKeys = CountNewKeysNamed(handlesBefore, handlesAfter, kWineClassesViewKey);
 
   handles.floor = std::to_string(before.handles) + " before";
   heap.floor = Kilobytes(before.heapBytes).substr(1) + " before";
@@ -109,6 +120,10 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
         " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node, left open by class lookups that "
         "find no class";
   }
+  if (after.handles > before.handles) {
+    handles.note +=
+        (handles.note.empty() ? "new: " : "; new: ") + DescribeNewHandles(handlesBefore, handlesAfter);
+  }
   if (plan.plantLeak) {
     const std::string planted_note = "a handle and 300 KB were leaked on purpose";
     handles.note += handles.note.empty() ? planted_note : "; " + planted_note;
@@ -116,6 +131,47 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
   }
   (void)planted;  // leaked on purpose
   return {handles, heap};
+}
+
+Row MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
+  Row row{"Wine, telemetry service not registered: handles after " + std::to_string(kUnregisteredQueries) +
+          " queries"};
+  row.ratio = "-";
+  row.limit = "none but Wine's class key";
+  std::string error;
+  // Some of each first, so that what the first failed lookups set up is not counted.
+  if (!RunWork(work, 0, kUnregisteredWarmupQueries, 0, &error)) {
+    row.time = row.floor = "-";
+    row.note = "warm-up: " + error;
+    return row;
+  }
+  const std::vector<ULONG_PTR> handlesBefore = HandleSnapshot();
+  const ProcessCounts before = Settle(host, kAnyLevel);
+  const bool done = RunWork(work, 0, kUnregisteredQueries, 0, &error);
+  // A failed lookup takes Wine a while, so records may still be on their way: wait until all but
+  // Wine's keys are gone, or kUnregisteredSettleMs passed.
+  ProcessCounts after = Settle(host, kAnyLevel);
+  std::vector<ULONG_PTR> handlesAfter = HandleSnapshot();
+  long long wineKeys = CountNewKeysNamed(handlesBefore, handlesAfter, kWineClassesViewKey);
+  const ULONGLONG deadline = ::GetTickCount64() + kUnregisteredSettleMs;
+  while (after.handles - wineKeys > before.handles && ::GetTickCount64() < deadline) {
+    host.PumpUntil([] { return false; }, kSettleRoundMs);
+    after = CountProcess();
+    handlesAfter = HandleSnapshot();
+    wineKeys = CountNewKeysNamed(handlesBefore, handlesAfter, kWineClassesViewKey);
+  }
+  row.floor = std::to_string(before.handles) + " before";
+  row.time = Signed(after.handles - before.handles) + " handles";
+  row.pass = done && before.handles >= 0 && after.handles - before.handles <= wineKeys;
+  row.note = !done
+                 ? "the run stopped: " + error
+                 : std::to_string(wineKeys) +
+                       " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node: Wine leaves it open on "
+                       "every class lookup that finds no class, and each record the module sends looks the "
+                       "service up";
+  if (after.handles - before.handles > wineKeys)
+    row.note += "; new: " + DescribeNewHandles(handlesBefore, handlesAfter);
+  return row;
 }
 
 Row CheckCountersSeeALeak() {

@@ -18,8 +18,13 @@ struct GrowthPlan {
   bool plantLeak = false;
 };
 
-// The two rows of the measured run (handles, heap).
+// The two rows of the measured run (handles, heap), with the suite's telemetry service registered
+// for the run.
 std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const GrowthPlan& plan);
+
+// Queries with the telemetry service not registered: the row passes when every new handle is the
+// class key that Wine leaves open on each failed class lookup.
+Row MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work);
 
 // The row that says whether the counters see a leak of one handle and 300 KB.
 Row CheckCountersSeeALeak();

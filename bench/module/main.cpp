@@ -20,6 +20,7 @@
 #include "module/module_host.h"
 #include "module/module_work.h"
 #include "module/site_requests.h"
+#include "module/telemetry_service.h"
 
 namespace kx::bench {
 namespace {
@@ -165,6 +166,11 @@ int Run(int argc, char** argv) {
   CModuleWork work(host, SiteOrigin() + L"/" + kSiteName);
   Setup setup;
   std::string error;
+  if (!CTelemetryRegistration::RemoveLeftover()) {
+    table.AddRow(Failure("module benchmarks", "kxSrv.exe /UnregServer failed"));
+    table.Print();
+    return 1;
+  }
   if (!Prepare(host, work, setup, &error)) {
     table.AddRow(Failure("module benchmarks", "setting up: " + error));
     table.Print();
@@ -173,6 +179,7 @@ int Run(int argc, char** argv) {
   Register(work, setup);
   table.RunAll();
   for (Row& row : MeasureGrowth(host, work, plan)) table.AddRow(std::move(row));
+  table.AddRow(MeasureUnregisteredTelemetry(host, work));
   table.AddRow(CheckCountersSeeALeak());
   benchmark::Shutdown();
   return table.Print() ? 0 : 1;

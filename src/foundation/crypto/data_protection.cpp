@@ -96,7 +96,7 @@ bool EncryptFunc::decrypt(const std::string& entropy, const std::vector<BYTE>& p
   // as the service fails them where it checks.
   if (!kx::crypto::HasServiceBlobLayout(protectedBytes.data(), protectedBytes.size())) {
     KX_TRACE_ERROR(kProtectFailed, KX_NAMED("dwLastError", static_cast<DWORD>(ERROR_INVALID_DATA)),
-                   KX_NAMED("function", "EncryptFunc::decrypt"));
+                   KX_NAMED(nullptr, "EncryptFunc::decrypt"));
     return false;
   }
   try {

@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "foundation/system/call_process.h"
 #include "foundation/system/token_user.h"
 #include "foundation/text/conversions.h"
@@ -9,7 +14,42 @@
 
 namespace {
 constexpr DWORD kSidTokenAccess = TOKEN_QUERY | TOKEN_QUERY_SOURCE;
+
+// The SIDs whose account lookup succeeded once. The lookup's only use here is the trace of its
+// failure, and it costs registry round trips on every salt: a SID that was found is not looked
+// up again, one that was not is looked up (and traced) every time.
+class CFoundAccounts {
+ public:
+  bool Contains(PSID pSid) {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return std::any_of(m_sids.begin(), m_sids.end(), [pSid](const std::vector<BYTE>& sid) {
+      return ::EqualSid(const_cast<BYTE*>(sid.data()), pSid);
+    });
+  }
+  void Add(PSID pSid) {
+    const DWORD length = ::GetLengthSid(pSid);
+    const auto* bytes = static_cast<const BYTE*>(pSid);
+    const std::lock_guard<std::mutex> hold(m_lock);
+    try {
+      if (m_sids.size() < kMaxSids) m_sids.emplace_back(bytes, bytes + length);
+    } catch (const std::bad_alloc&) {
+      // Not remembered: the next salt looks the account up again.
+      ::OutputDebugStringW(L"CKXCallProcess::GetTokenSID: the found account was not remembered\n");
+    }
+  }
+
+ private:
+  static constexpr size_t kMaxSids = 8;
+  std::mutex m_lock;
+  std::vector<std::vector<BYTE>> m_sids;
+};
+
+CFoundAccounts& FoundAccounts() {
+  static CFoundAccounts found;
+  return found;
 }
+
+}  // namespace
 
 BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
   KX_SCOPE("CKXCallProcess::GetProcessSID");
@@ -60,9 +100,13 @@ BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
   // per-user salt derived from this SID and left stored secrets unreadable; it is only traced now.
   std::wstring strAccount;
   DWORD dwError = ERROR_SUCCESS;
-  if (!kx::system::LookupAccountNameOfSid(pSid, strAccount, &dwError)) {
-    KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID LookupAccountSid with pSid fail",
-                    KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_NAMED("bRet", 0), KX_VAR(dwError));
+  if (!FoundAccounts().Contains(pSid)) {
+    if (kx::system::LookupAccountNameOfSid(pSid, strAccount, &dwError)) {
+      FoundAccounts().Add(pSid);
+    } else {
+      KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID LookupAccountSid with pSid fail",
+                      KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_NAMED("bRet", 0), KX_VAR(dwError));
+    }
   }
 
   // The conversion is taken from the library the process already has, not linked.

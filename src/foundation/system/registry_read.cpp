@@ -19,6 +19,36 @@ LSTATUS QueryValue(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszNam
   return ::RegQueryValueExW(key.Get(), lpszName, nullptr, pdwType, static_cast<BYTE*>(pData), pcbData);
 }
 
+// Units of the first read of a whole string: most values fit, and then one read is enough.
+constexpr size_t kFirstReadUnits = 1024;
+
+// A REG_SZ value of an open key into a buffer of nUnits characters, with the checks that
+// GetRegStringBuf promises; the buffer is all zeros unless the result is ERROR_SUCCESS. When the
+// text and its terminator do not fit, ERROR_MORE_DATA with the bytes needed in *pcbNeeded.
+LSTATUS ReadStringOfKey(HKEY hKey, const wchar_t* lpszName, wchar_t* lpszBuffer, int nUnits,
+                        DWORD* pcbNeeded = nullptr) {
+  const DWORD cbBuffer = static_cast<DWORD>(nUnits) * sizeof(wchar_t);
+  std::memset(lpszBuffer, 0, cbBuffer);
+  DWORD dwType = 0;
+  DWORD cbData = cbBuffer;
+  LSTATUS status =
+      ::RegQueryValueExW(hKey, lpszName, nullptr, &dwType, reinterpret_cast<BYTE*>(lpszBuffer), &cbData);
+  if ((status == ERROR_SUCCESS || status == ERROR_MORE_DATA) && dwType != REG_SZ)
+    status = ERROR_INVALID_DATATYPE;
+  // Stored data need not end with a terminator. When it fills the whole buffer without one, the
+  // text does not fit, and a cut text would pass for the value.
+  if (status == ERROR_SUCCESS) {
+    const DWORD dwUnitsRead = (cbData + sizeof(wchar_t) - 1) / sizeof(wchar_t);
+    if (dwUnitsRead >= static_cast<DWORD>(nUnits) && lpszBuffer[nUnits - 1] != L'\0') {
+      status = ERROR_MORE_DATA;
+      cbData += sizeof(wchar_t);
+    }
+  }
+  if (status == ERROR_MORE_DATA && pcbNeeded) *pcbNeeded = cbData;
+  if (status != ERROR_SUCCESS) std::memset(lpszBuffer, 0, cbBuffer);
+  return status;
+}
+
 bool ValidNames(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszName) {
   return hRoot && lpszSubKey && lpszName;
 }
@@ -55,39 +85,34 @@ BOOL GetRegDWORD(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszName,
 BOOL GetRegStringBuf(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszName, wchar_t* lpszBuffer,
                      int nUnits, REGSAM samExtra) {
   if (!ValidNames(hRoot, lpszSubKey, lpszName) || !lpszBuffer || nUnits <= 0) return FALSE;
-  const DWORD cbBuffer = static_cast<DWORD>(nUnits) * sizeof(wchar_t);
-  std::memset(lpszBuffer, 0, cbBuffer);
-  DWORD dwType = 0;
-  DWORD cbData = cbBuffer;
-  bool ok =
-      QueryValue(hRoot, lpszSubKey, lpszName, samExtra, &dwType, lpszBuffer, &cbData) == ERROR_SUCCESS &&
-      dwType == REG_SZ;
-  // Stored data need not end with a terminator. When it fills the whole buffer without one, the
-  // text does not fit, and a cut text would pass for the value.
-  if (ok) {
-    const DWORD dwUnitsRead = (cbData + sizeof(wchar_t) - 1) / sizeof(wchar_t);
-    ok = dwUnitsRead < static_cast<DWORD>(nUnits) || lpszBuffer[nUnits - 1] == L'\0';
+  auto key = OpenRegKey(RedirectedRoot(hRoot), lpszSubKey, KEY_READ | samExtra);
+  if (!key) {
+    std::memset(lpszBuffer, 0, static_cast<size_t>(nUnits) * sizeof(wchar_t));
+    return FALSE;
   }
-  if (!ok) std::memset(lpszBuffer, 0, cbBuffer);
-  return ok;
+  return ReadStringOfKey(key.Get(), lpszName, lpszBuffer, nUnits) == ERROR_SUCCESS;
 }
 
 BOOL GetRegString(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszName, CStringEx& strValue,
                   REGSAM samExtra) {
   strValue.Empty();
-  // The value may grow between measuring and reading; measure again a few times.
+  if (!ValidNames(hRoot, lpszSubKey, lpszName)) return FALSE;
+  // One key for all reads: each open costs a round trip to the registry.
+  auto key = OpenRegKey(RedirectedRoot(hRoot), lpszSubKey, KEY_READ | samExtra);
+  if (!key) return FALSE;
+  std::wstring buffer(kFirstReadUnits, L'\0');
+  // The value may grow between a read that was too small and the next; try a few times.
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int cbSize = GetRegValueSize(hRoot, lpszSubKey, lpszName, samExtra);
-    if (cbSize < 0) return FALSE;
-    std::wstring buffer(static_cast<size_t>(cbSize) / sizeof(wchar_t) + 1, L'\0');
-    if (GetRegStringBuf(hRoot, lpszSubKey, lpszName, buffer.data(), static_cast<int>(buffer.size()),
-                        samExtra)) {
+    DWORD cbNeeded = 0;
+    const LSTATUS status =
+        ReadStringOfKey(key.Get(), lpszName, buffer.data(), static_cast<int>(buffer.size()), &cbNeeded);
+    if (status == ERROR_SUCCESS) {
       strValue = buffer.c_str();
       return TRUE;
     }
-    if (GetRegValueType(hRoot, lpszSubKey, lpszName, samExtra) != REG_SZ) return FALSE;
-    if (GetRegValueSize(hRoot, lpszSubKey, lpszName, samExtra) == cbSize) return FALSE;
+    if (status != ERROR_MORE_DATA || cbNeeded > INT_MAX) return FALSE;
+    buffer.assign(cbNeeded / sizeof(wchar_t) + 1, L'\0');
   }
   return FALSE;
 }

@@ -15,23 +15,16 @@ HKEY LoginValuesRoot() {
 bool ReadLoginText(const wchar_t* lpszSubKey, const wchar_t* lpszName, CStringEx& strOut) {
   strOut.Empty();
   const HKEY hRoot = LoginValuesRoot();
-  switch (GetRegValueType(hRoot, lpszSubKey, lpszName)) {
-    case REG_SZ:
-      GetRegString(hRoot, lpszSubKey, lpszName, strOut);
-      break;
-    case REG_BINARY: {
-      const int nBytes = GetRegValueSize(hRoot, lpszSubKey, lpszName);
-      if (nBytes < static_cast<int>(sizeof(wchar_t))) break;
-      std::vector<wchar_t> units(static_cast<size_t>(nBytes) / sizeof(wchar_t) + 1, L'\0');
-      // The buffer ends with a NUL that the read never reaches, so the text is always terminated.
-      if (GetRegBinary(hRoot, lpszSubKey, lpszName, reinterpret_cast<BYTE*>(units.data()),
-                       static_cast<DWORD>((units.size() - 1) * sizeof(wchar_t)))) {
-        strOut = units.data();
-      }
-      break;
-    }
-    default:
-      break;
+  // The string form first: it is the common one, and its read alone tells whether the value is one.
+  if (GetRegString(hRoot, lpszSubKey, lpszName, strOut)) return strOut.GetLength() > 0;
+  if (GetRegValueType(hRoot, lpszSubKey, lpszName) != REG_BINARY) return false;
+  const int nBytes = GetRegValueSize(hRoot, lpszSubKey, lpszName);
+  if (nBytes < static_cast<int>(sizeof(wchar_t))) return false;
+  std::vector<wchar_t> units(static_cast<size_t>(nBytes) / sizeof(wchar_t) + 1, L'\0');
+  // The buffer ends with a NUL that the read never reaches, so the text is always terminated.
+  if (GetRegBinary(hRoot, lpszSubKey, lpszName, reinterpret_cast<BYTE*>(units.data()),
+                   static_cast<DWORD>((units.size() - 1) * sizeof(wchar_t)))) {
+    strOut = units.data();
   }
   return strOut.GetLength() > 0;
 }

@@ -1,6 +1,7 @@
 // The protected file and its mutex.
 #include "siteapi/config/feature_config_file.h"
 
+#include <mutex>
 #include <vector>
 
 #include "foundation/crypto/encrypt_func.h"
@@ -19,6 +20,60 @@ namespace {
 constexpr int kMaxPathUnits = 32768;
 constexpr DWORD kFullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr wchar_t kPartialSuffix[] = L".partial";
+// The shell finds the application-data folder from this value; moving the folder changes it.
+constexpr wchar_t kUserShellFoldersKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr wchar_t kAppDataValue[] = L"AppData";
+constexpr DWORD kSettingBytes = 2 * MAX_PATH * sizeof(wchar_t);
+
+// The path of the last full lookup and the folder setting it was made under. A full lookup asks
+// the shell (which costs several registry round trips) and creates the two folders; a read needs
+// neither while the setting stays as it was.
+struct CRememberedPath {
+  std::mutex lock;
+  bool known = false;
+  std::wstring setting;
+  std::wstring path;
+};
+
+CRememberedPath& Remembered() {
+  static CRememberedPath remembered;
+  return remembered;
+}
+
+// The stored AppData setting, unexpanded, with its type in front; empty when none can be read.
+std::wstring AppDataSetting() {
+  std::wstring setting(kSettingBytes / sizeof(wchar_t) + 1, L'\0');
+  DWORD type = 0;
+  DWORD bytes = kSettingBytes;
+  LSTATUS status =
+      ::RegGetValueW(HKEY_CURRENT_USER, kUserShellFoldersKey, kAppDataValue,
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, setting.data(), &bytes);
+  if (status == ERROR_MORE_DATA) {
+    setting.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+    status =
+        ::RegGetValueW(HKEY_CURRENT_USER, kUserShellFoldersKey, kAppDataValue,
+                       RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, setting.data(), &bytes);
+  }
+  if (status != ERROR_SUCCESS) return {};
+  setting.resize(bytes / sizeof(wchar_t));
+  return std::to_wstring(type) + L":" + setting;
+}
+
+std::wstring LookUpFilePath(const std::wstring& setting) {
+  std::vector<wchar_t> buffer(kx::siteapi::kMaxPathUnits, L'\0');
+  if (CPathApi::GetUserPluginsPath(kFeatureConfigFileName, buffer.data(), static_cast<int>(buffer.size())) <=
+      0) {
+    return {};
+  }
+  std::wstring path = buffer.data();
+  CRememberedPath& remembered = Remembered();
+  const std::lock_guard<std::mutex> hold(remembered.lock);
+  remembered.known = true;
+  remembered.setting = setting;
+  remembered.path = path;
+  return path;
+}
 
 std::vector<BYTE> ReadAllBytes(const std::wstring& path) {
   std::vector<BYTE> bytes;
@@ -48,11 +103,33 @@ std::string Entropy() { return RestoreMaskedText(FeatureConfigEntropyMasked().da
 
 }  // namespace
 
-std::string ReadFeatureConfigFileLocked() {
+std::wstring FeatureConfigReadPath() {
+  const std::wstring setting = AppDataSetting();
+  {
+    CRememberedPath& remembered = Remembered();
+    const std::lock_guard<std::mutex> hold(remembered.lock);
+    if (remembered.known && !setting.empty() && remembered.setting == setting) return remembered.path;
+  }
+  return LookUpFilePath(setting);
+}
+
+bool FeatureConfigFileExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string UnprotectFeatureConfig(const std::vector<BYTE>& bytes) {
   std::string text;
-  EncryptFunc::decrypt(Entropy(), ReadAllBytes(FeatureConfigUtils::GetFilePath()), text);
+  EncryptFunc::decrypt(Entropy(), bytes, text);
   return text;
 }
+
+std::string ReadFeatureConfigFileLocked(const std::wstring& path) {
+  return UnprotectFeatureConfig(ReadAllBytes(path));
+}
+
+std::string ReadFeatureConfigFileLocked() { return ReadFeatureConfigFileLocked(FeatureConfigReadPath()); }
 
 bool WriteFeatureConfigFileLocked(const std::string& data) {
   std::vector<BYTE> protectedBytes;
@@ -72,25 +149,24 @@ bool WriteFeatureConfigFileLocked(const std::string& data) {
 }  // namespace kx::siteapi
 
 std::wstring FeatureConfigUtils::GetFilePath() {
-  std::vector<wchar_t> buffer(kx::siteapi::kMaxPathUnits, L'\0');
-  if (CPathApi::GetUserPluginsPath(kFeatureConfigFileName, buffer.data(), static_cast<int>(buffer.size())) <=
-      0) {
-    return {};
-  }
-  return buffer.data();
+  return kx::siteapi::LookUpFilePath(kx::siteapi::AppDataSetting());
 }
 
 std::string FeatureConfigUtils::LoadData() {
   KX_SCOPE("FeatureConfigUtils::LoadData");
   std::string result;
   try {
+    const std::wstring path = kx::siteapi::FeatureConfigReadPath();
+    // A file that is not there needs no lock: a writer that puts it there now comes after this
+    // read. What remains is what an empty file gives.
+    if (!kx::siteapi::FeatureConfigFileExists(path)) return kx::siteapi::UnprotectFeatureConfig({});
     NamedMutexGuard guard(kFeatureConfigMutexName);
     NamedMutexScopedLock lock(&guard);
     if (!lock.locked()) {
       KX_TRACE_ERROR("FeatureConfigUtils::LoadData", KX_NAMED(nullptr, "Wait Mutex failed"));
       return result;
     }
-    result = kx::siteapi::ReadFeatureConfigFileLocked();
+    result = kx::siteapi::ReadFeatureConfigFileLocked(path);
   } catch (...) {
     KX_TRACE_ERROR("FeatureConfigUtils::LoadData", KX_NAMED(nullptr, "Meet exception"));
   }

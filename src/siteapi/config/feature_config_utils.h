@@ -10,8 +10,10 @@
 // through its write, and replaces the file whole, so a failed or interrupted write leaves the
 // former file.
 //
-// Static operations, callable from any thread; no state and no cache in memory: every call goes to
-// the file. Except where noted, no exception leaves an operation.
+// Static operations, callable from any thread; no cache of the content in memory: every call goes to
+// the file. Only the file's path is remembered, for as long as the user's application-data folder
+// setting stays the same; a read that finds no file takes no mutex. Except where noted, no
+// exception leaves an operation.
 #pragma once
 
 #include <windows.h>

@@ -126,6 +126,30 @@ TEST(Registry, GetRegStringBufAlwaysTerminates) {
   EXPECT_STREQ(value.GetString(), L"abcd");
 }
 
+TEST(Registry, GetRegStringReadsLongValuesWhole) {
+  CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
+  // Around the size of the first read, with and without a stored terminator, and far beyond it.
+  const size_t lengths[] = {1022, 1023, 1024, 1025, 5000};
+  for (const size_t length : lengths) {
+    std::wstring text(length, L'x');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<wchar_t>(L'a' + i % 26);
+    for (const bool terminated : {true, false}) {
+      SCOPED_TRACE(testing::Message() << length << (terminated ? " terminated" : " bare"));
+      const size_t units = length + (terminated ? 1 : 0);
+      key.SetRaw(L"long", REG_SZ, text.c_str(), static_cast<DWORD>(units * sizeof(wchar_t)));
+      CStringEx value;
+      ASSERT_TRUE(GetRegString(HKEY_CURRENT_USER, key.c_str(), L"long", value, 0));
+      EXPECT_EQ(std::wstring(value.GetString()), text);
+    }
+  }
+  const std::wstring expand(3000, L'e');
+  key.SetRaw(L"expand", REG_EXPAND_SZ, expand.c_str(),
+             static_cast<DWORD>((expand.size() + 1) * sizeof(wchar_t)));
+  CStringEx value(L"stale");
+  EXPECT_FALSE(GetRegString(HKEY_CURRENT_USER, key.c_str(), L"expand", value, 0));
+  EXPECT_STREQ(value.GetString(), L"");
+}
+
 TEST(Registry, MissingValuesAndNullArgumentsFail) {
   CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
   EXPECT_EQ(GetRegValueSize(HKEY_CURRENT_USER, key.c_str(), L"none", 0), -1);

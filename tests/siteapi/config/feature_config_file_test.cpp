@@ -175,6 +175,25 @@ TEST_F(FeatureConfigFileTest, WhileAnotherProcessHoldsTheMutexNothingIsReadOrWri
   EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<stored/>");
 }
 
+TEST_F(FeatureConfigFileTest, WithoutAFileAReadDoesNotWaitForTheMutex) {
+  kx::platform::CHandle ready(::CreateEventW(nullptr, TRUE, FALSE, L"kxTestConfigChildReady"));
+  kx::platform::CHandle done(::CreateEventW(nullptr, TRUE, FALSE, L"kxTestConfigChildDone"));
+  kx::test::CConfigChild child(L"hold kxTestConfigChildReady kxTestConfigChildDone");
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(::WaitForSingleObject(ready.Get(), 30000), WAIT_OBJECT_0);
+
+  const kx::test::CTraceFile trace;
+  EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"");
+  EXPECT_FALSE(trace.Contains("Wait Mutex failed"));
+  // The same lines as the read of an empty file.
+  EXPECT_TRUE(trace.Contains("--> FeatureConfigUtils::LoadData"));
+  EXPECT_TRUE(trace.Contains("<-- FeatureConfigUtils::LoadData"));
+  EXPECT_FALSE(FileExists(m_path));
+
+  ::SetEvent(done.Get());
+  EXPECT_EQ(child.Wait(), 0u);
+}
+
 TEST_F(FeatureConfigFileTest, AMutexLeftByAnEndedProcessIsTaken) {
   Save(L"https://localhost:8443/acme", L"<stored/>");
   kx::test::CConfigChild child(L"abandon");
@@ -228,6 +247,35 @@ TEST_F(WideProfilePathTest, TheFileLivesUnderAnyProfileName) {
   EXPECT_TRUE(FileExists(FeatureConfigFilePath()));
   EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<wide/>");
   ::DeleteFileW(FeatureConfigFilePath().c_str());
+  ::RemoveDirectoryW((m_folder + L"\\Tavro\\Plugins").c_str());
+  ::RemoveDirectoryW((m_folder + L"\\Tavro").c_str());
+}
+
+TEST_F(WideProfilePathTest, AReadFollowsTheFolderWhenItMovesWithoutASave) {
+  const std::wstring moved = m_folder + L"\\Tavro\\Plugins\\featureconfig.dat";
+  if (FeatureConfigFilePath() != moved) GTEST_SKIP() << "the shell does not follow the moved folder here";
+  Save(L"https://localhost:8443/acme", L"<moved/>");
+
+  // Back in the former folder, where a save and a read make that the remembered path.
+  const auto setFolder = [](DWORD type, const std::wstring& folder) {
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"AppData", type, folder.c_str(),
+                      static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  };
+  if (m_hadValue) {
+    setFolder(m_savedType, m_saved);
+  } else {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"AppData");
+  }
+  const std::wstring former = FeatureConfigFilePath();
+  ASSERT_NE(former, moved);
+  Save(L"https://localhost:8443/acme", L"<former/>");
+  EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<former/>");
+
+  setFolder(REG_SZ, m_folder);
+  EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<moved/>");
+
+  ::DeleteFileW(former.c_str());
+  ::DeleteFileW(moved.c_str());
   ::RemoveDirectoryW((m_folder + L"\\Tavro\\Plugins").c_str());
   ::RemoveDirectoryW((m_folder + L"\\Tavro").c_str());
 }
