@@ -207,40 +207,43 @@ BOOL CRvURLCtrl::ExecuteBrowser(CURLParam* pRecord) {
   }
 }
 
+namespace {
+
+// The login-ticket request of a join, carrying the join's fields to its browser step, with its
+// creation reference; NULL when out of memory.
+CURLParam* NewJoinTicketRecord(const CURLParam& join) {
+  auto* pJoin = new (std::nothrow) CURLParam;
+  if (!pJoin) return nullptr;
+  pJoin->m_nPacketType = kPacketLoginTicket;
+  pJoin->m_nURLType = kUrlTypeJoin;
+  pJoin->m_strMeetingKey = join.m_strMeetingKey;
+  pJoin->m_strName = join.m_strName;
+  pJoin->m_nMHAtteID = join.m_nMHAtteID;
+  pJoin->m_bUseIE = join.m_bUseIE;
+  pJoin->m_strCallbackNumber = join.m_strCallbackNumber;
+  pJoin->m_strJoinTicket = join.m_strJoinTicket;
+  pJoin->AddRef();
+  return pJoin;
+}
+
+}  // namespace
+
 BOOL CRvURLCtrl::JoinMeetingByMK(CURLParam* pRecord) {
   KX_SCOPE("CRvURLCtrl::JoinMeetingByMK(CURLParam* param)");
   if (!pRecord) return FALSE;
-  auto* pJoin = new (std::nothrow) CURLParam;
+  CURLParam* pJoin = NewJoinTicketRecord(*pRecord);
   if (!pJoin) return FALSE;
-  pJoin->m_nPacketType = kPacketLoginTicket;
-  pJoin->m_nURLType = kUrlTypeJoin;
-  pJoin->m_strMeetingKey = pRecord->m_strMeetingKey;
-  pJoin->m_strName = pRecord->m_strName;
-  pJoin->m_nMHAtteID = pRecord->m_nMHAtteID;
-  pJoin->m_bUseIE = pRecord->m_bUseIE;
-  pJoin->m_strCallbackNumber = pRecord->m_strCallbackNumber;
-  pJoin->m_strJoinTicket = pRecord->m_strJoinTicket;
   pJoin->m_strEmail = pRecord->m_strEmail;
   pJoin->m_strMeetingPassword = pRecord->m_strMeetingPassword;
-  pJoin->AddRef();
   return SendLoginTicketRequest(pJoin);
 }
 
 BOOL CRvURLCtrl::JoinMeetingByRoomID(CURLParam* pRecord) {
   KX_SCOPE("CRvURLCtrl::JoinMeetingByRoomID(CURLParam* param)");
   if (!pRecord) return FALSE;
-  auto* pJoin = new (std::nothrow) CURLParam;
+  CURLParam* pJoin = NewJoinTicketRecord(*pRecord);
   if (!pJoin) return FALSE;
-  pJoin->m_nPacketType = kPacketLoginTicket;
-  pJoin->m_nURLType = kUrlTypeJoin;
-  pJoin->m_strMeetingKey = pRecord->m_strMeetingKey;
-  pJoin->m_strName = pRecord->m_strName;
-  pJoin->m_nMHAtteID = pRecord->m_nMHAtteID;
-  pJoin->m_bUseIE = pRecord->m_bUseIE;
-  pJoin->m_strCallbackNumber = pRecord->m_strCallbackNumber;
-  pJoin->m_strJoinTicket = pRecord->m_strJoinTicket;
   pJoin->m_strRoomID = pRecord->m_strRoomID;
-  pJoin->AddRef();
   return SendLoginTicketRequest(pJoin);
 }
 
