@@ -302,27 +302,27 @@ void COracle::AfterDirectLogin() {
     Fail("a later login call did not answer the login it displaced: " + Describe(r, previous));
 }
 
+size_t COracle::AnswerOldestOpen(ERequestKind kind, int sink, DWORD result, const char* callback) {
+  for (size_t i = 0; i < m_requests.size(); ++i) {
+    Request& r = m_requests[i];
+    if (r.kind != kind || r.sink != sink || r.state != EState::kOpen) continue;
+    r.state = EState::kAnswered;
+    r.result = result;
+    if (m_currentDirect == i) m_currentDirect = SIZE_MAX;
+    return i;
+  }
+  Fail(std::string(callback) + " (" + std::to_string(result) + ") to sink " + std::to_string(sink) +
+       " with no login of its own running");
+  return SIZE_MAX;
+}
+
 void COracle::OnIdentity(int sink, DWORD result, LPCWSTR ticket, LPCWSTR userName, LPCWSTR accessToken) {
   ++m_callbacks;
   if (!ticket || !userName || !accessToken) Fail("OnCheckZJTicket with a NULL text");
   // The oldest unanswered identity-service login of that sink: a displaced one answers first.
-  size_t index = SIZE_MAX;
-  for (size_t i = 0; i < m_requests.size(); ++i) {
-    const Request& r = m_requests[i];
-    if (r.kind == ERequestKind::kIdentity && r.sink == sink && r.state == EState::kOpen) {
-      index = i;
-      break;
-    }
-  }
-  if (index == SIZE_MAX) {
-    Fail("OnCheckZJTicket (" + std::to_string(result) + ") to sink " + std::to_string(sink) +
-         " with no login of its own running");
-    return;
-  }
+  const size_t index = AnswerOldestOpen(ERequestKind::kIdentity, sink, result, "OnCheckZJTicket");
+  if (index == SIZE_MAX) return;
   Request& r = m_requests[index];
-  r.state = EState::kAnswered;
-  r.result = result;
-  if (m_currentDirect == index) m_currentDirect = SIZE_MAX;
   if (result == KXSSO_RESULT_CANCELLED) return;
   const SiteSpec* site = SiteOf(r.site);
   if (site == nullptr || site->ticketResults.count(result) == 0) {
@@ -341,23 +341,9 @@ void COracle::OnIdentity(int sink, DWORD result, LPCWSTR ticket, LPCWSTR userNam
 void COracle::OnThirdParty(int sink, DWORD result, const std::wstring& userName,
                            const std::wstring& accessToken) {
   ++m_callbacks;
-  size_t index = SIZE_MAX;
-  for (size_t i = 0; i < m_requests.size(); ++i) {
-    const Request& r = m_requests[i];
-    if (r.kind == ERequestKind::kThirdParty && r.sink == sink && r.state == EState::kOpen) {
-      index = i;
-      break;
-    }
-  }
-  if (index == SIZE_MAX) {
-    Fail("OnGetThirdPartyOAuthToken (" + std::to_string(result) + ") to sink " + std::to_string(sink) +
-         " with no login of its own running");
-    return;
-  }
+  const size_t index = AnswerOldestOpen(ERequestKind::kThirdParty, sink, result, "OnGetThirdPartyOAuthToken");
+  if (index == SIZE_MAX) return;
   Request& r = m_requests[index];
-  r.state = EState::kAnswered;
-  r.result = result;
-  if (m_currentDirect == index) m_currentDirect = SIZE_MAX;
   if (result == KXSSO_RESULT_THIRD_PARTY_CLOSED) {
     if (!accessToken.empty()) Fail("a closed provider login with a token: " + Describe(r, index));
     return;

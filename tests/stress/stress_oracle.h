@@ -91,6 +91,9 @@ class COracle {
   const std::vector<std::string>& Failures() const { return m_failures; }
 
  private:
+  // Marks the oldest unanswered direct login of that kind and sink answered with the result and
+  // returns its index; SIZE_MAX (after a failure naming the callback) when it has none.
+  size_t AnswerOldestOpen(ERequestKind kind, int sink, DWORD result, const char* callback);
   enum class EState { kOpen, kAnswered, kMerged, kEnded };
   struct Request {
     ERequestKind kind;
