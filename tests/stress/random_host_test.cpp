@@ -139,10 +139,9 @@ TEST_F(RandomHost, EveryAcceptedRequestIsAnsweredOnceByItsOwnSite) {
   RunSchedule(ChooseSeed(), static_cast<size_t>(EnvNumber(L"KX_STRESS_CALLS", kDefaultCalls)));
 }
 
-// This schedule also meets a fault still open: a direct login that displaces a ticket login in the
-// browser-control dialog may get the failure of the page it replaced. It runs again in the suite
-// once that is mended; KX_STRESS_SEED=1 runs it meanwhile.
-TEST_F(RandomHost, DISABLED_TheScheduleThatEndedTheProcessRunsToItsEnd) {
+// This schedule once ended the process, and also met a direct login that displaced a ticket login
+// in the browser-control dialog and got the failure of the page it replaced.
+TEST_F(RandomHost, TheScheduleThatEndedTheProcessRunsToItsEnd) {
   RunSchedule(kRegressionSeed, kDefaultCalls);
 }
 

@@ -127,9 +127,12 @@ void CSSOBrowserDlg::ShowSSOLoginWindow() {
 }
 
 void CSSOBrowserDlg::BrowserNavigate(CStringEx strUrl) {
+  const unsigned navigation = m_navigations.Asked(strUrl.GetString());
   const HRESULT hr = m_browser.Navigate(strUrl.GetString(), kNavigateFlags);
-  if (FAILED(hr))
+  if (FAILED(hr)) {
+    m_navigations.Failed(navigation);
     KX_TRACE_ERROR("CSSOBrowserDlg::BrowserNavigate failed", KX_NAMED("hr", kx::trace::Hex(hr)));
+  }
 }
 
 HRESULT CSSOBrowserDlg::GetData(const wchar_t* lpszName, std::wstring& strValue) {

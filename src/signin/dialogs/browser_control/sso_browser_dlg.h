@@ -18,6 +18,7 @@
 #include "platform/event_sink.h"
 #include "signin/dialogs/browser_control/browser.h"
 #include "signin/dialogs/browser_control/msg_hook.h"
+#include "signin/dialogs/browser_control/navigation_starts.h"
 #include "signin/login/sso_login_common.h"
 
 class CSSOBrowserDlg final : public CSSOLoginCommon {
@@ -79,6 +80,8 @@ class CSSOBrowserDlg final : public CSSOLoginCommon {
   CIcon m_hSmallIcon;
   HWND m_hWnd = nullptr;
   Microsoft::WRL::ComPtr<kx::platform::CEventSink> m_sink;
+  // Until the last asked navigation starts, the control's events are those of a page it replaced.
+  kx::signin::CNavigationStarts m_navigations;
   int m_nEventDepth = 0;  // > 0 while one of the control's events runs
 };
 

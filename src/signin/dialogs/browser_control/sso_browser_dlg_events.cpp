@@ -24,6 +24,7 @@ bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(
 
 void CSSOBrowserDlg::AdviseEvents() {
   UnadviseEvents();
+  m_navigations.Clear();
   IWebBrowser2* browser = m_browser.WebBrowser();
   if (browser == nullptr) return;
   m_sink = kx::platform::CEventSink::Create(DIID_DWebBrowserEvents2);
@@ -56,6 +57,7 @@ void CSSOBrowserDlg::AdviseEvents() {
 }
 
 void CSSOBrowserDlg::UnadviseEvents() {
+  m_navigations.Clear();  // no start can come without the events
   if (!m_sink) return;
   m_sink->Close();
   m_sink.Reset();
@@ -63,6 +65,11 @@ void CSSOBrowserDlg::UnadviseEvents() {
 
 void CSSOBrowserDlg::OnDocumentCompleteExplorer(const std::wstring& strUrl) {
   const std::wstring traced = kx::signin::PageUrlForTrace(strUrl);
+  // The protocol would read the replaced page, which may be another login's final page.
+  if (m_navigations.Awaiting()) {
+    KX_TRACE_INFO("CSSOBrowserDlg::OnDocumentCompleteExplorer: a replaced page", KX_NAMED("url", traced));
+    return;
+  }
   KX_TRACE_DETAIL("CSSOBrowserDlg::OnDocumentCompleteExplorer", KX_VAR(m_bThirdPartyMode),
                   KX_VAR(m_bRequesting), KX_VAR(m_bError), KX_VAR(m_bZJMode));
   KX_TRACE_DETAIL("ZRTuv94533 WO0000000122417 OnDocumentCompleteExplorer", KX_NAMED("url", traced));
@@ -73,6 +80,12 @@ void CSSOBrowserDlg::OnDocumentCompleteExplorer(const std::wstring& strUrl) {
 }
 
 void CSSOBrowserDlg::OnNavigateError(const std::wstring& strUrl, long lStatusCode, bool bHasStatus) {
+  // The failure of a page that a later navigation replaced is not the current login's.
+  if (m_navigations.Awaiting()) {
+    KX_TRACE_INFO("CSSOBrowserDlg::OnNavigateError: a replaced page", KX_VAR(lStatusCode),
+                  KX_NAMED("url", kx::signin::PageUrlForTrace(strUrl)));
+    return;
+  }
   if (bHasStatus) m_lHttpErrorCode = lStatusCode;
   KX_TRACE_DETAIL("ZRTuv94533 WO0000000122417 OnNavigateError", KX_VAR(m_lHttpErrorCode),
                   KX_NAMED("url", kx::signin::PageUrlForTrace(strUrl)));
@@ -80,6 +93,11 @@ void CSSOBrowserDlg::OnNavigateError(const std::wstring& strUrl, long lStatusCod
 }
 
 void CSSOBrowserDlg::OnBeforeNatigate(const std::wstring& strUrl) {
+  if (!m_navigations.Started(strUrl)) {
+    KX_TRACE_INFO("CSSOBrowserDlg::OnBeforeNatigate: a replaced page",
+                  KX_NAMED("url", kx::signin::PageUrlForTrace(strUrl)));
+    return;
+  }
   if (Contains(strUrl, L"javascript:void(0)")) {
     KX_TRACE_DETAIL("CSSOBrowserDlg::OnBeforeNatigate", KX_NAMED("url", kx::signin::PageUrlForTrace(strUrl)));
   }

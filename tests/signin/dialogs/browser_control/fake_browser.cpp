@@ -4,6 +4,7 @@
 #include <mshtmhst.h>
 #include <ocidl.h>
 
+#include <deque>
 #include <memory>
 
 #include "html_stubs.h"
@@ -137,7 +138,7 @@ class CFakeBrowser final : public CFakeObject<CIWebBrowser2Stub, IWebBrowser2>,
     if (url == nullptr || url->vt != VT_BSTR) return E_INVALIDARG;
     FakeLog().navigations.emplace_back(url->bstrVal);
     FakeLog().flags.push_back(flags != nullptr && flags->vt == VT_I4 ? flags->lVal : -1);
-    m_pending = url->bstrVal;
+    m_loads.push_back(url->bstrVal);
     // The control loads asynchronously: the page arrives on a later turn of the message loop.
     AddRef();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &CFakeBrowser::OnLoadTimer);
@@ -209,12 +210,17 @@ class CFakeBrowser final : public CFakeObject<CIWebBrowser2Stub, IWebBrowser2>,
     browser->Load();
   }
 
+  // Plays the oldest navigation: each timer tick takes one, in the order asked.
   void Load() {
-    const std::wstring url = m_pending;
+    if (m_loads.empty()) return;
+    const std::wstring url = m_loads.front();
+    m_loads.pop_front();
     const auto scripted = FakePages().find(url);
     const FakePage page = scripted != FakePages().end() ? scripted->second : FakePage{};
     Fire(DISPID_BEFORENAVIGATE2, url, 7);
     if (page.status != 0) Fire(DISPID_NAVIGATEERROR, url, 5, page.status);
+    // A replaced navigation still reports what it had done before the next one was asked: at
+    // worst all of it, its document shown until the next one's.
     *m_document.ReleaseAndGetAddressOf() = new CFakeDocument(page);
     for (int frame = 0; frame < page.frames; ++frame) Fire(DISPID_DOCUMENTCOMPLETE, url + L"/frame", 2);
     Fire(DISPID_DOCUMENTCOMPLETE, url, 2);
@@ -246,7 +252,7 @@ class CFakeBrowser final : public CFakeObject<CIWebBrowser2Stub, IWebBrowser2>,
     sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
   }
 
-  std::wstring m_pending;
+  std::deque<std::wstring> m_loads;  // asked and not played yet
   ComPtr<IDispatch> m_sink;
   ComPtr<IHTMLDocument2> m_document;
 };

@@ -2,7 +2,9 @@
 // control's class id, so that a dialog made from the real template hosts it. A navigation plays
 // a scripted page: on a later turn of the message loop it fires BeforeNavigate2, NavigateError
 // when the page fails, DocumentComplete for each frame and then for the page, as the control
-// does; the page's title and named input fields are what the document then shows.
+// does; the page's title and named input fields are what the document then shows. Navigations
+// asked in a row play in that order, one per turn: the earlier ones stand for those that a real
+// control replaced after their events were already on their way.
 #pragma once
 
 #include <windows.h>

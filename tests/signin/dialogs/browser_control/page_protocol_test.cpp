@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "fake_browser.h"
@@ -119,6 +120,58 @@ TEST_F(PageProtocolTest, AFailedNavigationHidesTheDialogAndReportsByStatus) {
     EXPECT_FALSE(::IsWindowVisible(m_hDlg));
     EXPECT_TRUE(::IsWindow(m_hDlg)) << "the dialog stays for the next login";
     EXPECT_FALSE(m_login->m_bRequesting);
+  }
+}
+
+TEST_F(PageProtocolTest, ALoginThatTakesTheDialogGetsNothingOfThePageItReplaced) {
+  // The ticket login's first page comes; a direct login navigates before that page's events have
+  // reached the dialog, and they arrive after the new Navigate2.
+  struct CCheckSink final : ISSOCheckSink {
+    void OnCheckSiteType(DWORD, int) override {}
+    void OnCheckZJTicket(DWORD dwResult, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR) override {
+      results.push_back(dwResult);
+    }
+    std::vector<DWORD> results;
+  };
+  FakePage unauthorized{L"Error", {}};
+  unauthorized.status = 401;
+  const FakePage ticketPage{kFinalTitle, {{L"result", L"1"}, {L"ticket", L"the-ticket-login-s"}}};
+  struct Case {
+    const char* name;
+    bool identityService;  // else the identity provider's login
+    FakePage replaced;
+  };
+  const Case cases[] = {
+      {"a failed reply, then the identity provider", false, unauthorized},
+      {"a failed reply, then the identity service", true, unauthorized},
+      {"the ticket login's final page, then the identity service", true, ticketPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_login->CreateDlg(nullptr);
+    m_hDlg = m_login->GetCurrentHWND();
+    if (m_mgr.QueuedCount(kSSOTypeTicket) == 0) QueueTicketRequest();
+    CThirdPartySink thirdParty;
+    CCheckSink check;
+    m_mgr.m_pThirdPartySink = &thirdParty;
+    m_mgr.m_pCheckSink = &check;
+    ASSERT_TRUE(m_login->Browser(nullptr, kSiteUrl));
+    FakePages()[FakeLog().navigations.back()] = c.replaced;
+    if (c.identityService)
+      ASSERT_TRUE(m_login->BrowseZJ(nullptr, kSiteUrl, L"ann@acme.example"));
+    else
+      ASSERT_TRUE(m_login->BrowserThirdParty(nullptr, 1, kSiteUrl));
+    FakePages()[FakeLog().navigations.back()] = {L"Sign in - Acme Identity", {}};
+    const int expected = FakeLog().documentCompletes + 2;
+    ASSERT_TRUE(PumpUntil([&] { return FakeLog().documentCompletes >= expected; }));
+    EXPECT_TRUE(thirdParty.results.empty()) << "the replaced page was the ticket login's";
+    EXPECT_TRUE(check.results.empty()) << "the replaced page was the ticket login's";
+    EXPECT_TRUE(m_sink.results.empty());
+    EXPECT_TRUE(m_login->m_bRequesting) << "the direct login goes on";
+    EXPECT_TRUE(::IsWindowVisible(m_hDlg)) << "its own page needs the user";
+    m_login->CancelGetTicket();
+    m_mgr.m_pThirdPartySink = nullptr;
+    m_mgr.m_pCheckSink = nullptr;
   }
 }
 
