@@ -107,7 +107,9 @@ class CSignInHost {
   // A visible top-level window of this thread (a login dialog that wants the user), or NULL.
   HWND VisibleDialog() const;
 
-  static constexpr DWORD kLoginTimeoutMs = 30000;
+  // A bound against a hang, not a speed check: on a loaded machine the first start of the
+  // WebView2 stand-in's browser has taken more than 30 s.
+  static constexpr DWORD kLoginTimeoutMs = 90000;
 
   PFN_KXGetSSOTicket GetSSOTicket = nullptr;
   PFN_KXIsSupportSSO IsSupportSSO = nullptr;

@@ -29,8 +29,10 @@ constexpr size_t kDefaultCalls = 100;
 // The schedule that once ended the process part-way ("terminate called after throwing an instance
 // of 'std::system_error'"), kept as a case of its own.
 constexpr uint64_t kRegressionSeed = 1;
+// Bounds against a hang, not speed checks: a call takes about 0.3 s on average on a loaded
+// machine, and a step that makes no progress for kStallMs is caught on its own.
 constexpr DWORD kBaseBoundMs = 60000;
-constexpr DWORD kBoundPerCallMs = 100;
+constexpr DWORD kBoundPerCallMs = 500;
 // The WebView2 dialog may pump for 10 s while it starts, and a drain step waits a few seconds.
 constexpr DWORD kStallMs = 30000;
 // The schedule of the suite's run.
