@@ -77,13 +77,14 @@ void CSSOLoginCommon::OnIdle() {
 LRESULT CSSOLoginCommon::Cancel() {
   KX_SCOPE("CSSOLoginCommon::Cancel");
   const auto self = weak_from_this().lock();
-  const bool wasRequesting = m_bRequesting != FALSE;
+  // A login whose final page was handled waits only for its close: it was answered.
+  const bool wasRequesting = m_bRequesting != FALSE && m_bCloseLater == FALSE;
   UnInit();
   DestroyCurrentWindow();
   m_bReady = FALSE;
   m_bRequesting = FALSE;
   m_bCloseLater = FALSE;
-  // Only a login that was still waiting has a caller to tell; a handled one was answered already.
+  // Only a login that was still waiting has a caller to tell.
   if (!wasRequesting) return 0;
   if (m_bThirdPartyMode) {
     Report(KXSSO_RESULT_THIRD_PARTY_CLOSED, nullptr, kSSOTypeIdentityProvider);

@@ -131,6 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"ProviderOther", Mode::kIdentityProvider, L"Single Sign On for Morvane", false}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
+TEST_F(LoginPages, ClosingTheDialogOfAnAnsweredLoginAddsNoSecondAnswer) {
+  struct Case {
+    Mode mode;
+    const wchar_t* title;
+  };
+  const wchar_t* title = nullptr;
+  CTestDialogs dialogs([&](const std::wstring& url) {
+    return PageAt(url, title, {{L"result", L"1"}, {L"ticket", L"T-closed"}, {L"timetolive", L"3600"}});
+  });
+  for (const Case& c : {Case{Mode::kFederated, L"Single Sign On for Morvane"},
+                        Case{Mode::kIdentityService, L"ZJ Sign In for Morvane"},
+                        Case{Mode::kIdentityProvider, L"Sign in with third party account for Morvane"}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    sink.results.clear();
+    DeleteRegTree(HKEY_CURRENT_USER, kLogonKey);  // no answer from the cache
+    title = c.title;
+    Start(c.mode);
+    ASSERT_TRUE(PumpUntil([&] { return !sink.results.empty(); }));
+    ASSERT_TRUE(dialogs.last->m_bCloseLater) << "the dialog closes on its next tick";
+    dialogs.last->Cancel();  // the user closes it before that tick
+    EXPECT_EQ(sink.results, std::vector<DWORD>{KXSSO_RESULT_SUCCESS});
+    EXPECT_EQ(dialogs.last->GetCurrentHWND(), nullptr);
+    EXPECT_FALSE(dialogs.last->m_bRequesting);
+  }
+}
+
 TEST_F(LoginPages, AFinalPageWithAnEmptyTicketIsDeliveredButNotSaved) {
   const wchar_t* title = nullptr;
   CTestDialogs dialogs([&](const std::wstring& url) {
