@@ -4,6 +4,5 @@
 kx_test(kx_tests_browser network/browser LIBS kx_network RESOURCE_LOCK http_handler DEPENDS url_recorder)
 if(TARGET kx_tests_browser)
   target_sources(kx_tests_browser PRIVATE
-    "${CMAKE_CURRENT_SOURCE_DIR}/foundation/system/registry_fixture.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/foundation/window/message_pump.cpp")
+    "${CMAKE_CURRENT_SOURCE_DIR}/foundation/system/registry_fixture.cpp")
 endif()

@@ -3,5 +3,5 @@
 kx_test(kx_tests_e2e e2e RESOURCE_LOCK registry
         DEPENDS dist kxSSO VDKDll64 kxres tvotraceX64 tvotrace_plain kx_oauth_seed)
 if(TARGET kx_tests_e2e)
-  target_link_libraries(kx_tests_e2e PRIVATE winhttp)
+  target_link_libraries(kx_tests_e2e PRIVATE winhttp kx_test_exports)
 endif()

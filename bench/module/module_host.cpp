@@ -1,11 +1,13 @@
 #include "module/module_host.h"
 
+#include "support/pump/message_pump.h"
+
 namespace kx::bench {
 namespace {
 
-template <typename F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+HMODULE LoadPackagedModule() {
+  const std::wstring path = ProgramFolder() + L"package\\kxSSO.dll";
+  return ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace
@@ -37,41 +39,15 @@ void CCountingSinks::OnCheckSiteType(DWORD dwResult, int siteType) {
 
 void CCountingSinks::OnCheckZJTicket(DWORD, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR) {}
 
-CModuleHost::CModuleHost() {
-  const std::wstring path = ProgramFolder() + L"package\\kxSSO.dll";
-  m_module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!m_module) return;
-  GetSSOTicket = Export<PFN_KXGetSSOTicket>(m_module, "KXGetSSOTicket");
-  IsSupportSSO = Export<PFN_KXIsSupportSSO>(m_module, "KXIsSupportSSO");
-  Unit = Export<PFN_KXSSOUnit>(m_module, "KXSSOUnit");
-  CheckSiteType = Export<PFN_KXCheckSiteType>(m_module, "KXCheckSiteType");
-  if (!GetSSOTicket || !IsSupportSSO || !Unit || !CheckSiteType) {
-    ::FreeLibrary(m_module);
-    m_module = nullptr;
-  }
-}
-
-CModuleHost::~CModuleHost() {
-  if (!m_module) return;
-  Unit();
-  ::FreeLibrary(m_module);
+CModuleHost::CModuleHost() : m_module(LoadPackagedModule()) {
+  Resolve(m_module.Get());
+  if (Complete()) return;
+  m_module.Reset();
+  Resolve(nullptr);
 }
 
 bool CModuleHost::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (!done() && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return done();
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
-  }
+  return test::PumpUntil(done, {.endAtQuit = true}, timeoutMs);
 }
 
 }  // namespace kx::bench

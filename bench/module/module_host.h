@@ -1,7 +1,8 @@
 // The built module as a plug-in host loads it: kxSSO.dll from the package folder beside this
-// program (with the discarding trace library), its exports, callback objects that count what
-// arrives, and a message loop on the calling thread. Everything runs on the one thread that made
-// the host, as the module requires.
+// program (with the discarding trace library), its exports (taken as the end-to-end tests take
+// them, tests/support/module/module_exports.h), callback objects that count what arrives, and a
+// message loop on the calling thread. Everything runs on the one thread that made the host, as
+// the module requires.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <string>
+
+#include "support/module/module_exports.h"
 
 namespace kx::bench {
 
@@ -33,28 +36,23 @@ class CCountingSinks : public ISSOTicketSink, public ISSOCheckSink {
   int lastSiteType = -1;
 };
 
-class CModuleHost {
+// Not loaded, and every export null, when the module or one of its exports is missing. The
+// destructor calls KXSSOUnit, then FreeLibrary.
+class CModuleHost : public test::CModuleExports {
  public:
   CModuleHost();
-  // KXSSOUnit, then FreeLibrary.
-  ~CModuleHost();
   CModuleHost(const CModuleHost&) = delete;
   CModuleHost& operator=(const CModuleHost&) = delete;
 
-  bool Loaded() const { return m_module != nullptr; }
+  bool Loaded() const { return m_module.Get() != nullptr; }
   // Dispatches this thread's messages until done() holds or timeoutMs passed; done() is asked
-  // after every dispatched message. Returns done().
+  // after every dispatched message. A WM_QUIT ends it and stays queued. Returns done().
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-
-  PFN_KXGetSSOTicket GetSSOTicket = nullptr;
-  PFN_KXIsSupportSSO IsSupportSSO = nullptr;
-  PFN_KXSSOUnit Unit = nullptr;
-  PFN_KXCheckSiteType CheckSiteType = nullptr;
 
   CCountingSinks sinks;
 
  private:
-  HMODULE m_module = nullptr;
+  test::CModuleLoad m_module;
 };
 
 // The folder of this program, with a trailing backslash.

@@ -2,15 +2,12 @@
 
 #include <atomic>
 
+#include "support/pump/message_pump.h"
+
 namespace kx::test {
 namespace {
 
 std::wstring Text(LPCWSTR text) { return text ? std::wstring(text) : std::wstring(); }
-
-template <typename F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 
 }  // namespace
 
@@ -67,41 +64,13 @@ void CThirdPartySink::OnGetThirdPartyOAuthToken(DWORD dwResult, const ThirdParty
   m_event.Set();
 }
 
-CSignInHost::CSignInHost(PackageContents contents) : m_package(std::move(contents)) {
-  m_module = m_package.Load();
-  if (!m_module) return;
-  GetSSOTicket = Export<PFN_KXGetSSOTicket>(m_module, "KXGetSSOTicket");
-  IsSupportSSO = Export<PFN_KXIsSupportSSO>(m_module, "KXIsSupportSSO");
-  Unit = Export<PFN_KXSSOUnit>(m_module, "KXSSOUnit");
-  Cancel = Export<PFN_KXSSOCancel>(m_module, "KXSSOCancel");
-  SetDlgCaption = Export<PFN_KXSSOSetDlgCaption>(m_module, "KXSSOSetDlgCaption");
-  CheckSiteType = Export<PFN_KXCheckSiteType>(m_module, "KXCheckSiteType");
-  CheckZJTicket = Export<PFN_KXCheckZJTicket>(m_module, "KXCheckZJTicket");
-  GetThirdPartyOAuthToken = Export<PFN_KXGetThirdPartyOAuthToken>(m_module, "KXGetThirdPartyOAuthToken");
-}
-
-CSignInHost::~CSignInHost() {
-  if (!m_module) return;
-  if (Unit) Unit();
-  ::FreeLibrary(m_module);
+CSignInHost::CSignInHost(PackageContents contents)
+    : m_package(std::move(contents)), m_module(m_package.Load()) {
+  Resolve(m_module.Get());
 }
 
 bool CSignInHost::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (!done() && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return done();
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    HANDLE handle = event.Handle();
-    ::MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
-  }
+  return test::PumpUntil(done, {.endAtQuit = true, .wake = event.Handle()}, timeoutMs);
 }
 
 HWND CSignInHost::VisibleDialog() const {

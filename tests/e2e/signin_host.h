@@ -1,6 +1,7 @@
-// A plug-in host in miniature: the built module loaded from a package folder, its exports, the
-// three callback objects, and a message loop on the calling thread that runs until a callback came.
-// Everything here runs on the one thread that made the host, as the module requires.
+// A plug-in host in miniature: the built module loaded from a package folder, its exports
+// (support/module/module_exports.h), the three callback objects, and a message loop on the calling
+// thread that runs until a callback came. Everything here runs on the one thread that made the
+// host, as the module requires.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 
 #include "e2e/module_package.h"
 #include "platform/unique_resource.h"
+#include "support/module/module_exports.h"
 
 namespace kx::test {
 
@@ -89,20 +91,21 @@ class CThirdPartySink : public IThirdPartyTokenSink {
   const CCallbackEvent& m_event;
 };
 
-class CSignInHost {
+// The exports are those of the loaded copy; the destructor calls KXSSOUnit, then FreeLibrary, on
+// this thread.
+class CSignInHost : public CModuleExports {
  public:
   // Loads a copy of the built module with its companions (the test trace library by default).
   explicit CSignInHost(PackageContents contents = {});
-  // KXSSOUnit, then FreeLibrary, on this thread.
-  ~CSignInHost();
   CSignInHost(const CSignInHost&) = delete;
   CSignInHost& operator=(const CSignInHost&) = delete;
 
-  bool Loaded() const { return m_module != nullptr; }
+  bool Loaded() const { return m_module.Get() != nullptr; }
   const std::wstring& Folder() const { return m_package.Folder(); }
 
   // Dispatches this thread's messages until done() holds or timeoutMs passed; done() is asked
-  // after every callback and every dispatched message. Returns done().
+  // after every callback and every dispatched message. A WM_QUIT ends it and stays queued.
+  // Returns done().
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = kLoginTimeoutMs);
   // A visible top-level window of this thread (a login dialog that wants the user), or NULL.
   HWND VisibleDialog() const;
@@ -111,15 +114,6 @@ class CSignInHost {
   // WebView2 stand-in's browser has taken more than 30 s.
   static constexpr DWORD kLoginTimeoutMs = 90000;
 
-  PFN_KXGetSSOTicket GetSSOTicket = nullptr;
-  PFN_KXIsSupportSSO IsSupportSSO = nullptr;
-  PFN_KXSSOUnit Unit = nullptr;
-  PFN_KXSSOCancel Cancel = nullptr;
-  PFN_KXSSOSetDlgCaption SetDlgCaption = nullptr;
-  PFN_KXCheckSiteType CheckSiteType = nullptr;
-  PFN_KXCheckZJTicket CheckZJTicket = nullptr;
-  PFN_KXGetThirdPartyOAuthToken GetThirdPartyOAuthToken = nullptr;
-
   CCallbackEvent event;
   CTicketSink ticketSink{event};
   CCheckSink checkSink{event};
@@ -127,7 +121,7 @@ class CSignInHost {
 
  private:
   CModulePackage m_package;
-  HMODULE m_module = nullptr;
+  CModuleLoad m_module;  // last, so that the module is unloaded before the rest goes
 };
 
 }  // namespace kx::test

@@ -17,8 +17,8 @@
 #include "platform/dialog_template.h"
 #include "platform/event_sink.h"
 #include "platform/host_fixture.h"
-#include "platform/message_loop.h"
 #include "platform/variant.h"
+#include "support/pump/message_pump.h"
 
 namespace kx::test {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(BrowserControlTest, EventSinkIsAdvisedAndReleasedBySource) {
   ASSERT_EQ(sink->Advise(m_browser.Get()), S_OK);
   platform::CComVariant target(L"about:blank");
   m_browser->Navigate2(&target, nullptr, nullptr, nullptr, nullptr);
-  PumpUntil([&] { return !url.empty(); }, 3000);
+  PumpUntil([&] { return !url.empty(); }, {.dialogMessages = true}, 3000);
   EXPECT_EQ(url, L"about:blank");
   EXPECT_EQ(sink->Unadvise(), S_OK);
   sink->AddRef();

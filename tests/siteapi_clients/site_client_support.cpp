@@ -45,21 +45,6 @@ int GrantedCount(const std::wstring& strSite) {
   return grants["granted"].asInt();
 }
 
-bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs) {
-  const ULONGLONG end = ::GetTickCount64() + dwTimeoutMs;
-  while (!fnDone()) {
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= end) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
-
 CResultWindow::CResultWindow() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = &CResultWindow::WindowProc;

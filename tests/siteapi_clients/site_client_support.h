@@ -1,16 +1,16 @@
 // What the site-client tests share besides the test site's control interface
-// (support/site/test_site.h): a user signed in with OAuth, a window that records the clients'
-// result messages, and a message loop that waits for them.
+// (support/site/test_site.h) and the message loop (support/pump/message_pump.h): a user signed in
+// with OAuth and a window that records the clients' result messages.
 #pragma once
 
 #include <windows.h>
 
 #include <json/json.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/pump/message_pump.h"
 #include "support/site/test_site.h"
 
 namespace kx::test {
@@ -25,9 +25,6 @@ std::string SignInWithOAuth(const std::wstring& strSite, const std::string& strU
 void SignOutOfOAuth();
 // How many of the site's token grants gave a token.
 int GrantedCount(const std::wstring& strSite);
-
-// Pumps this thread's messages until fnDone is true or the time is up; true when it became true.
-bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = 30000);
 
 // A hidden window that records the messages the clients post to it.
 class CResultWindow {

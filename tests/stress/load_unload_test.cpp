@@ -18,6 +18,8 @@
 #include "e2e/site_control.h"
 #include "stress/site_scripts.h"
 #include "support/fixtures.h"
+#include "support/module/module_exports.h"
+#include "support/pump/message_pump.h"
 
 namespace kx::test {
 namespace {
@@ -36,52 +38,10 @@ struct CKeptCheckSink final : CCheckSink {
   using CCheckSink::CCheckSink;
 };
 
-template <typename F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
-struct Exports {
-  explicit Exports(HMODULE module)
-      : getTicket(Export<PFN_KXGetSSOTicket>(module, "KXGetSSOTicket")),
-        isSupport(Export<PFN_KXIsSupportSSO>(module, "KXIsSupportSSO")),
-        unit(Export<PFN_KXSSOUnit>(module, "KXSSOUnit")),
-        checkSiteType(Export<PFN_KXCheckSiteType>(module, "KXCheckSiteType")),
-        checkZJ(Export<PFN_KXCheckZJTicket>(module, "KXCheckZJTicket")),
-        cancel(Export<PFN_KXSSOCancel>(module, "KXSSOCancel")) {}
-  bool Complete() const { return getTicket && isSupport && unit && checkSiteType && checkZJ && cancel; }
-  PFN_KXGetSSOTicket getTicket;
-  PFN_KXIsSupportSSO isSupport;
-  PFN_KXSSOUnit unit;
-  PFN_KXCheckSiteType checkSiteType;
-  PFN_KXCheckZJTicket checkZJ;
-  PFN_KXSSOCancel cancel;
-};
-
-// Dispatches this thread's messages until done() holds or the time is up; done().
+// Dispatches this thread's messages until done() holds or the time is up, waking at each
+// callback; done().
 bool Pump(const CCallbackEvent& event, const std::function<bool()>& done, DWORD timeoutMs = kWaitMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (!done() && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    HANDLE handle = event.Handle();
-    ::MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
-  }
-}
-
-void DispatchPending() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
+  return PumpUntil(done, {.wake = event.Handle()}, timeoutMs);
 }
 
 // Windows of this thread, child windows included, whose instance is one of the modules.
@@ -187,15 +147,15 @@ TEST_F(LoadUnload, HundredCyclesWithLoginsInFlightUnloadCleanly) {
     HMODULE module = package.Load();
     ASSERT_NE(module, nullptr) << ::GetLastError();
     const HMODULE vdk = ::GetModuleHandleW((package.Folder() + L"VDKDll64.dll").c_str());
-    const Exports kx(module);
+    const CModuleExports kx(module);
     ASSERT_TRUE(kx.Complete());
     // However the cycle ends, the host leaves as a host must: KXSSOUnit, then FreeLibrary.
     struct CLeave {
-      const Exports& kx;
+      const CModuleExports& kx;
       HMODULE module;
       ~CLeave() {
         if (module == nullptr) return;
-        kx.unit();
+        kx.Unit();
         ::FreeLibrary(module);
       }
     } leave{kx, module};
@@ -203,7 +163,7 @@ TEST_F(LoadUnload, HundredCyclesWithLoginsInFlightUnloadCleanly) {
     // A login every 25 cycles, in either dialog; else the cached ticket.
     const bool login = cached.empty() || cycle % 25 == 12;
     const std::wstring& url = login ? (cycle % 50 == 12 ? directWebView2 : direct) : cached;
-    ASSERT_TRUE(kx.getTicket(&sink, nullptr, url.c_str(), login, FALSE, nullptr));
+    ASSERT_TRUE(kx.GetSSOTicket(&sink, nullptr, url.c_str(), login, FALSE, nullptr));
     if (!login) {
       ASSERT_EQ(sink.tickets.size(), 1u) << "the cached ticket comes before KXGetSSOTicket returns";
     } else {
@@ -218,7 +178,7 @@ TEST_F(LoadUnload, HundredCyclesWithLoginsInFlightUnloadCleanly) {
       case 1: {  // the dialog made and navigating to a form that waits for the user
         inFlight.emplace_back(m_event);
         const std::wstring form = m_origin + L"/" + FreshSiteName(L"form");
-        ASSERT_TRUE(kx.getTicket(&inFlight.back(), nullptr, form.c_str(), TRUE, FALSE, nullptr));
+        ASSERT_TRUE(kx.GetSSOTicket(&inFlight.back(), nullptr, form.c_str(), TRUE, FALSE, nullptr));
         ASSERT_TRUE(Pump(m_event, [&] { return HasThreadWindow(module, false); }));
         break;
       }
@@ -227,7 +187,7 @@ TEST_F(LoadUnload, HundredCyclesWithLoginsInFlightUnloadCleanly) {
       case 3: {  // the form shown, waiting for the user
         inFlight.emplace_back(m_event);
         const std::wstring form = m_origin + L"/" + FreshSiteName(L"form");
-        ASSERT_TRUE(kx.getTicket(&inFlight.back(), nullptr, form.c_str(), TRUE, FALSE, nullptr));
+        ASSERT_TRUE(kx.GetSSOTicket(&inFlight.back(), nullptr, form.c_str(), TRUE, FALSE, nullptr));
         ASSERT_TRUE(Pump(m_event, [&] { return HasThreadWindow(module, true); }));
         break;
       }
@@ -235,18 +195,18 @@ TEST_F(LoadUnload, HundredCyclesWithLoginsInFlightUnloadCleanly) {
         inFlightChecks.emplace_back(m_event);
         const std::wstring form =
             (cycle % 8 == 0 ? m_webView2Origin : m_origin) + L"/" + FreshSiteName(L"form");
-        kx.checkZJ(&inFlightChecks.back(), nullptr, form.c_str(), nullptr, FALSE);
+        kx.CheckZJTicket(&inFlightChecks.back(), nullptr, form.c_str(), nullptr, FALSE);
         break;
       }
     }
 
     leave.module = nullptr;
-    ASSERT_TRUE(kx.unit());
+    ASSERT_TRUE(kx.Unit());
     EXPECT_EQ(WindowsOf(module, vdk), 0u) << "a window of the module outlived KXSSOUnit";
     ASSERT_TRUE(::FreeLibrary(module));
     EXPECT_FALSE(IsModuleLoaded(package.ModulePath())) << "something kept the module loaded";
     EXPECT_FALSE(IsModuleLoaded(package.Folder() + L"VDKDll64.dll"));
-    DispatchPending();  // a timer or message of the freed module would crash here
+    PumpPending();  // a timer or message of the freed module would crash here
   }
   for (const auto& sink : inFlight) EXPECT_TRUE(sink.tickets.empty()) << "a callback after KXSSOUnit";
   for (const auto& sink : inFlightChecks) EXPECT_TRUE(sink.logins.empty()) << "a callback after KXSSOUnit";
@@ -282,12 +242,12 @@ TEST_F(LoadUnload, HundredCyclesWithSiteQueriesInFlightAnswerEachRequestOnce) {
     ~CForget() {
       const HMODULE loaded = ::GetModuleHandleW(path.c_str());
       if (loaded == nullptr) return;
-      const Exports kx(loaded);
+      const CModuleExports kx(loaded);
       for (auto& sink : sinks) {
-        kx.cancel(&sink, KXSSO_REQUEST_TICKET);
-        kx.cancel(&sink, KXSSO_REQUEST_SUPPORT);
+        kx.Cancel(&sink, KXSSO_REQUEST_TICKET);
+        kx.Cancel(&sink, KXSSO_REQUEST_SUPPORT);
       }
-      kx.unit();
+      kx.Unit();
     }
   } forget{package.ModulePath(), sinks};
   for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -296,32 +256,32 @@ TEST_F(LoadUnload, HundredCyclesWithSiteQueriesInFlightAnswerEachRequestOnce) {
     const bool last = cycle == kCycles - 1;
     module = package.Load();
     ASSERT_NE(module, nullptr);
-    const Exports kx(module);
+    const CModuleExports kx(module);
     ASSERT_TRUE(kx.Complete());
     sinks.emplace_back(m_event);
     checks.emplace_back(m_event);
     CTicketSink& sink = sinks.back();
     const size_t seen = RequestsAtSite(L"/dispatcher/FederatedSSO.do", slow);
-    ASSERT_TRUE(kx.isSupport(&sink, nullptr, slowUrl.c_str(), nullptr));
-    ASSERT_TRUE(kx.checkSiteType(&checks.back(), (m_origin + L"/" + FreshSiteName(L"zj")).c_str()));
+    ASSERT_TRUE(kx.IsSupportSSO(&sink, nullptr, slowUrl.c_str(), nullptr));
+    ASSERT_TRUE(kx.CheckSiteType(&checks.back(), (m_origin + L"/" + FreshSiteName(L"zj")).c_str()));
     if (cancels) {
       const std::wstring form = m_origin + L"/" + FreshSiteName(L"form");
-      ASSERT_TRUE(kx.getTicket(&sink, nullptr, form.c_str(), TRUE, FALSE, nullptr));
+      ASSERT_TRUE(kx.GetSSOTicket(&sink, nullptr, form.c_str(), TRUE, FALSE, nullptr));
     }
     ASSERT_TRUE(Pump(m_event, [&] { return RequestsAtSite(L"/dispatcher/FederatedSSO.do", slow) > seen; }))
         << "the support query did not reach the site";
     if (last) break;
     if (cancels) {
       // A host that leaves cancels its requests first: each is answered inside the call.
-      ASSERT_TRUE(kx.cancel(&sink, KXSSO_REQUEST_SUPPORT));
-      ASSERT_TRUE(kx.cancel(&sink, KXSSO_REQUEST_TICKET));
+      ASSERT_TRUE(kx.Cancel(&sink, KXSSO_REQUEST_SUPPORT));
+      ASSERT_TRUE(kx.Cancel(&sink, KXSSO_REQUEST_TICKET));
       ASSERT_EQ(sink.supports.size(), 1u);
       ASSERT_EQ(sink.tickets.size(), 1u);
     }
-    ASSERT_TRUE(kx.unit());
+    ASSERT_TRUE(kx.Unit());
     ASSERT_TRUE(::FreeLibrary(module));
     EXPECT_TRUE(IsModuleLoaded(package.ModulePath())) << "the module that sent a query stays loaded";
-    DispatchPending();
+    PumpPending();
   }
   // The last host stays until every kept request has had its answer.
   const auto allAnswered = [&] {
@@ -331,7 +291,7 @@ TEST_F(LoadUnload, HundredCyclesWithSiteQueriesInFlightAnswerEachRequestOnce) {
     return !checks.back().siteTypes.empty();
   };
   EXPECT_TRUE(Pump(m_event, allAnswered, 60000));
-  const Exports kx(module);
+  const CModuleExports kx(module);
   for (size_t i = 0; i < sinks.size(); ++i) {
     SCOPED_TRACE("host " + std::to_string(i));
     ASSERT_EQ(sinks[i].supports.size(), 1u);
@@ -341,9 +301,9 @@ TEST_F(LoadUnload, HundredCyclesWithSiteQueriesInFlightAnswerEachRequestOnce) {
     EXPECT_EQ(sinks[i].tickets.size(), cancelled ? 1u : 0u);
     EXPECT_EQ(checks[i].siteTypes.size(), i + 1 == sinks.size() ? 1u : 0u) << "a dropped query answered";
   }
-  kx.unit();
+  kx.Unit();
   ::FreeLibrary(module);
-  DispatchPending();
+  PumpPending();
 }
 
 }  // namespace

@@ -49,10 +49,49 @@ CFoundAccounts& FoundAccounts() {
   return found;
 }
 
+// The SID text of this process's user, kept after the first read that succeeded in full. The
+// user of a process's own token does not change while the process runs, and each salt asks for
+// it: a read costs four round trips to the system (open, two queries, close). A read that failed,
+// or whose account lookup failed and was traced, is not kept: the next call reads (and traces) again.
+class CThisProcessSid {
+ public:
+  bool Get(CStringEx& strSid) {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_known) return false;
+    strSid = m_sid;
+    return true;
+  }
+  void Keep(const CStringEx& strSid) {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_sid = strSid;
+    m_known = true;
+  }
+
+ private:
+  std::mutex m_lock;
+  bool m_known = false;
+  CStringEx m_sid;
+};
+
+CThisProcessSid& ThisProcessSid() {
+  static CThisProcessSid sid;
+  return sid;
+}
+
+// GetTokenSID, telling besides whether the account of the SID was found.
+BOOL ReadTokenSid(HANDLE hToken, CStringEx& strSid, bool* pbAccountFound);
+
 }  // namespace
 
 BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
   KX_SCOPE("CKXCallProcess::GetProcessSID");
+  // Only the pseudo handle surely names this process; another handle is read as before.
+  const bool bThisProcess = hProcess == ::GetCurrentProcess();
+  if (bThisProcess && ThisProcessSid().Get(strSid)) {
+    // The lines of a read that succeeded, so that a trace reads the same either way.
+    KX_SCOPE("CKXCallProcess::GetTokenSID");
+    return TRUE;
+  }
   kx::platform::CHandle token;
   BOOL bRet = ::OpenProcessToken(hProcess, kSidTokenAccess, token.Put());
   if (!bRet || !token) {
@@ -61,7 +100,9 @@ BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
                     KX_NAMED("bRet", 0), KX_NAMED("hToken", static_cast<const void*>(token.Get())));
     return FALSE;
   }
-  bRet = GetTokenSID(token.Get(), strSid);
+  bool bAccountFound = false;
+  bRet = ReadTokenSid(token.Get(), strSid, &bAccountFound);
+  if (bRet && bThisProcess && bAccountFound) ThisProcessSid().Keep(strSid);
   if (!bRet) {
     const DWORD dwError = ::GetLastError();
     KX_TRACE_DETAIL("CKXCallProcess::GetProcessSID GetTokenSID fail", KX_VAR(dwError), KX_VAR(bRet),
@@ -71,7 +112,15 @@ BOOL CKXCallProcess::GetProcessSID(HANDLE hProcess, CStringEx& strSid) {
 }
 
 BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
+  bool bAccountFound = false;
+  return ReadTokenSid(hToken, strSid, &bAccountFound);
+}
+
+namespace {
+
+BOOL ReadTokenSid(HANDLE hToken, CStringEx& strSid, bool* pbAccountFound) {
   KX_SCOPE("CKXCallProcess::GetTokenSID");
+  *pbAccountFound = false;
   DWORD dwTokenUser = 0;
   BOOL bRet = ::GetTokenInformation(hToken, TokenUser, nullptr, 0, &dwTokenUser);
   if (dwTokenUser == 0) {
@@ -100,9 +149,12 @@ BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
   // per-user salt derived from this SID and left stored secrets unreadable; it is only traced now.
   std::wstring strAccount;
   DWORD dwError = ERROR_SUCCESS;
-  if (!FoundAccounts().Contains(pSid)) {
+  if (FoundAccounts().Contains(pSid)) {
+    *pbAccountFound = true;
+  } else {
     if (kx::system::LookupAccountNameOfSid(pSid, strAccount, &dwError)) {
       FoundAccounts().Add(pSid);
+      *pbAccountFound = true;
     } else {
       KX_TRACE_DETAIL("CKXCallProcess::GetTokenSID LookupAccountSid with pSid fail",
                       KX_NAMED("pSid", static_cast<const void*>(pSid)), KX_NAMED("bRet", 0), KX_VAR(dwError));
@@ -133,6 +185,8 @@ BOOL CKXCallProcess::GetTokenSID(HANDLE hToken, CStringEx& strSid) {
   strSid = wideSid.Get();
   return TRUE;
 }
+
+}  // namespace
 
 BOOL CKXCallProcess::GetLogonSID(CStringEx& strSid) {
   HANDLE hToken = nullptr;

@@ -19,8 +19,10 @@ LSTATUS QueryValue(HKEY hRoot, const wchar_t* lpszSubKey, const wchar_t* lpszNam
   return ::RegQueryValueExW(key.Get(), lpszName, nullptr, pdwType, static_cast<BYTE*>(pData), pcbData);
 }
 
-// Units of the first read of a whole string: most values fit, and then one read is enough.
-constexpr size_t kFirstReadUnits = 1024;
+// Units of the first read of a whole string: most values fit, and then one read is enough. The
+// protected ticket alone takes more than 2 KB, and a read that does not fit costs two more round
+// trips to the registry.
+constexpr size_t kFirstReadUnits = 4096;
 
 // A REG_SZ value of an open key into a buffer of nUnits characters, with the checks that
 // GetRegStringBuf promises; the buffer is all zeros unless the result is ERROR_SUCCESS. When the

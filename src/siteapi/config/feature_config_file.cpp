@@ -41,22 +41,48 @@ CRememberedPath& Remembered() {
   return remembered;
 }
 
-// The stored AppData setting, unexpanded, with its type in front; empty when none can be read.
-std::wstring AppDataSetting() {
-  std::wstring setting(kSettingBytes / sizeof(wchar_t) + 1, L'\0');
-  DWORD type = 0;
+// The key of the folder settings, kept open between reads. Every read still asks for the value;
+// an open and a close around it would cost two more round trips to the registry. Reads hold the
+// lock, so that none uses a handle that another one closes.
+struct CShellFoldersKey {
+  std::mutex lock;
+  kx::platform::CRegKeyHandle key;
+};
+
+CShellFoldersKey& ShellFoldersKey() {
+  static CShellFoldersKey kept;
+  return kept;
+}
+
+LSTATUS ReadAppDataValue(HKEY hKey, DWORD& type, std::wstring& setting) {
+  constexpr DWORD kFlags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+  setting.assign(kSettingBytes / sizeof(wchar_t) + 1, L'\0');
   DWORD bytes = kSettingBytes;
-  LSTATUS status =
-      ::RegGetValueW(HKEY_CURRENT_USER, kUserShellFoldersKey, kAppDataValue,
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, setting.data(), &bytes);
+  LSTATUS status = ::RegGetValueW(hKey, nullptr, kAppDataValue, kFlags, &type, setting.data(), &bytes);
   if (status == ERROR_MORE_DATA) {
     setting.assign(bytes / sizeof(wchar_t) + 1, L'\0');
-    status =
-        ::RegGetValueW(HKEY_CURRENT_USER, kUserShellFoldersKey, kAppDataValue,
-                       RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, setting.data(), &bytes);
+    status = ::RegGetValueW(hKey, nullptr, kAppDataValue, kFlags, &type, setting.data(), &bytes);
   }
-  if (status != ERROR_SUCCESS) return {};
-  setting.resize(bytes / sizeof(wchar_t));
+  if (status == ERROR_SUCCESS) setting.resize(bytes / sizeof(wchar_t));
+  return status;
+}
+
+// The stored AppData setting, unexpanded, with its type in front; empty when none can be read.
+std::wstring AppDataSetting() {
+  CShellFoldersKey& kept = ShellFoldersKey();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  std::wstring setting;
+  DWORD type = 0;
+  if (!kept.key || ReadAppDataValue(kept.key.Get(), type, setting) != ERROR_SUCCESS) {
+    // Not open yet, or the kept key no longer answers (it was deleted, say): a fresh open decides,
+    // as it did before the key was kept.
+    kept.key.Reset();
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kUserShellFoldersKey, 0, KEY_QUERY_VALUE, kept.key.Put()) !=
+        ERROR_SUCCESS) {
+      return {};
+    }
+    if (ReadAppDataValue(kept.key.Get(), type, setting) != ERROR_SUCCESS) return {};
+  }
   return std::to_wstring(type) + L":" + setting;
 }
 

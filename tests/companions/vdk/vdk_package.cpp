@@ -7,14 +7,6 @@ namespace {
 
 constexpr DWORD kDataFileFlags = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
 
-void DispatchQueued() {
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-}
-
 }  // namespace
 
 CVdkPackage::CVdkPackage(bool withFakeLoader) {
@@ -72,23 +64,5 @@ CResourceModule::CResourceModule()
 CResourceModule::~CResourceModule() {
   if (m_module) ::FreeLibrary(m_module);
 }
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (done()) return true;
-    MSG message;
-    if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-      continue;
-    }
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
-}
-
-void PumpPending() { DispatchQueued(); }
 
 }  // namespace kx::test

@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "platform/vdk_library.h"
 #include "support/fixtures.h"
+#include "support/pump/message_pump.h"
 
 namespace kx::test {
 
@@ -51,10 +51,5 @@ class CResourceModule {
  private:
   HMODULE m_module;
 };
-
-// Dispatches this thread's messages one at a time until `done` holds or `timeoutMs` passed; whether it holds.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
-// Dispatches what is queued now (and what that posts) until the queue is empty.
-void PumpPending();
 
 }  // namespace kx::test

@@ -1,8 +1,13 @@
 #include "foundation/system/call_process.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+// The SID text declarations need the base types first.
+#include <sddl.h>
 
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "foundation/system/call_proc_ex.h"
@@ -41,6 +46,42 @@ TEST(CallProcess, TheSidOfThisProcessIsItsUsersSid) {
   CStringEx logon;
   ASSERT_TRUE(CKXCallProcess::GetLogonSID(logon));
   EXPECT_EQ(logon, sid);
+}
+
+// The SID text of this process's user, found without the module's code.
+std::wstring SystemSidText() {
+  CHandle token;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put())) return L"";
+  DWORD bytes = 0;
+  ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &bytes);
+  std::vector<BYTE> user(bytes);
+  LPWSTR text = nullptr;
+  if (bytes == 0 || !::GetTokenInformation(token.Get(), TokenUser, user.data(), bytes, &bytes) ||
+      !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    return L"";
+  }
+  kx::platform::CLocalMem owner(text);
+  return text;
+}
+
+// The pseudo handle's answer is kept after the first read; a handle of this process opened by its
+// id is read afresh every time. Either way the caller gets the same text and the same trace lines.
+TEST(CallProcess, TheKeptSidOfThisProcessTracesAndReadsAsAFreshOne) {
+  const std::wstring expected = SystemSidText();
+  ASSERT_FALSE(expected.empty());
+  CHandle byId(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId()));
+  ASSERT_TRUE(byId);
+  const auto read = [&](HANDLE process) {
+    CTraceFile trace;
+    CStringEx sid;
+    EXPECT_TRUE(CKXCallProcess::GetProcessSID(process, sid));
+    EXPECT_EQ(std::wstring(sid.GetString()), expected);
+    return trace.Text();
+  };
+  const std::string fresh = read(byId.Get());
+  EXPECT_NE(fresh.find("--> CKXCallProcess::GetTokenSID"), std::string::npos) << fresh;
+  EXPECT_EQ(read(::GetCurrentProcess()), fresh);
+  EXPECT_EQ(read(::GetCurrentProcess()), fresh);
 }
 
 // Wine does not check the access rights of a process handle; a handle of another kind fails alike.

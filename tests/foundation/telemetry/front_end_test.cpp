@@ -11,11 +11,13 @@
 #include "foundation/telemetry/telemetry_server.h"
 #include "platform/com_init.h"
 #include "support/fixtures.h"
+#include "support/pump/message_pump.h"
 
 namespace {
 
 using kx::platform::CComInit;
 using kx::test::CTelemetryServer;
+using kx::test::PumpUntil;
 using kx::test::TelemetryEvent;
 using Metrics = std::vector<std::pair<std::wstring, std::wstring>>;
 using Names = std::vector<std::wstring>;
@@ -173,23 +175,6 @@ TEST_F(TelemetryFrontEnd, AnEventWhoseIdFailedIsNotSent) {
   EXPECT_EQ(creations, 1u) << text;
   EXPECT_TRUE(trace.Contains("CITelemetryWrapper::GetID"));
   EXPECT_FALSE(trace.Contains("CITelemetryWrapper::AddMetricStringValue"));
-}
-
-// Dispatches this thread's messages until done() holds or the limit passes.
-template <class Done>
-bool PumpUntil(Done done, DWORD limitMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + limitMs;
-  while (!done()) {
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-  }
-  return true;
 }
 
 TEST_F(TelemetryFrontEnd, TheUpdateEventEndsTheProcessObject) {

@@ -1,19 +1,15 @@
-// Message-loop helpers for window tests: run the calling thread's loop until a condition holds,
-// waking on messages only.
+// What the window tests add to the shared message loop (support/pump/message_pump.h): their loop
+// ends at a WM_QUIT and leaves it queued, so that a test sees a quit request that the code under
+// test let through; and a way to make window creation fail.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
+#include "support/pump/message_pump.h"
 
 namespace kx::test {
 
-// Dispatches the thread's messages until done() holds; false when it did not within the limit.
-// A WM_QUIT met on the way is posted again and ends the wait.
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000);
-
-// Dispatches what is in the thread's queue now, without waiting.
-void PumpPending();
+inline constexpr PumpOptions kEndAtQuit{.endAtQuit = true};
 
 // While it lives, windows created on this thread fail to be created (a CBT hook refuses them).
 class CRefuseWindowCreation {

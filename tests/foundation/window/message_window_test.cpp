@@ -10,6 +10,7 @@
 
 namespace {
 
+using kx::test::kEndAtQuit;
 using kx::test::PumpUntil;
 
 constexpr UINT kThrowMessage = WM_APP + 1;
@@ -97,7 +98,7 @@ TEST(MessageWindow, DestroyedOnAnotherThreadTheWindowEndsOnItsOwnThread) {
   std::thread other([&] { probe.reset(); });
   other.join();
   EXPECT_TRUE(::IsWindow(hWnd));  // only its own thread may destroy it
-  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hWnd); }));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hWnd); }, kEndAtQuit));
 }
 
 TEST(MessageWindow, ClosedFromAnotherThreadTheObjectSeesTheEnd) {
@@ -107,7 +108,7 @@ TEST(MessageWindow, ClosedFromAnotherThreadTheObjectSeesTheEnd) {
   std::thread other([&] { closed = probe.Close(); });
   other.join();
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(PumpUntil([&] { return probe.sawFinal; }));
+  EXPECT_TRUE(PumpUntil([&] { return probe.sawFinal; }, kEndAtQuit));
   EXPECT_TRUE(probe.sawDestroy);
   EXPECT_EQ(probe.GetHwnd(), nullptr);
 }

@@ -10,6 +10,7 @@
 
 namespace {
 
+using kx::test::kEndAtQuit;
 using kx::test::PumpPending;
 using kx::test::PumpUntil;
 
@@ -56,7 +57,7 @@ TEST(MyTimer, TicksOfTheSystemTimerReachOnTimerOnTheCreatingThread) {
   COwner owner;
   EXPECT_EQ(owner.GetTimerWindow(), nullptr);
   EXPECT_NE(owner.SetTimer(kTimerId, 10), 0u);
-  ASSERT_TRUE(PumpUntil([&] { return owner.ticks.size() >= 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return owner.ticks.size() >= 3; }, kEndAtQuit));
   for (const Tick& tick : owner.ticks) {
     EXPECT_EQ(tick.id, kTimerId);
     EXPECT_EQ(tick.thread, ::GetCurrentThreadId());
@@ -82,7 +83,7 @@ TEST(MyTimer, TheTimerWindowIsAHiddenCaptionWindowMadeOnce) {
 }
 
 TEST(MyTimer, DestroyingAnOwnerRemovesItsQueuedTicks) {
-  PumpPending();
+  PumpPending(kEndAtQuit);
   HWND hWnd = nullptr;
   int ticks = 0;
   {
@@ -99,7 +100,7 @@ TEST(MyTimer, DestroyingAnOwnerRemovesItsQueuedTicks) {
 }
 
 TEST(MyTimer, AQuitMessageInTheQueueSurvivesTheOwnersDestruction) {
-  PumpPending();
+  PumpPending(kEndAtQuit);
   HWND hWnd = nullptr;
   {
     COwner owner;
@@ -131,10 +132,10 @@ TEST(MyTimer, WhileOnTimerRunsANestedLoopTicksOfTheSameOwnerTypeAreDropped) {
     PostTick(sameType.GetTimerWindow());
     PostTick(running.GetTimerWindow());
     PostTick(otherType.GetTimerWindow());
-    nestedLoopDone = PumpUntil([&] { return !otherType.ticks.empty(); });
+    nestedLoopDone = PumpUntil([&] { return !otherType.ticks.empty(); }, kEndAtQuit);
   };
   PostTick(running.GetTimerWindow());
-  ASSERT_TRUE(PumpUntil([&] { return !running.ticks.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !running.ticks.empty(); }, kEndAtQuit));
   EXPECT_TRUE(nestedLoopDone);
   EXPECT_EQ(running.ticks.size(), 1u);
   EXPECT_TRUE(sameType.ticks.empty());
@@ -143,7 +144,7 @@ TEST(MyTimer, WhileOnTimerRunsANestedLoopTicksOfTheSameOwnerTypeAreDropped) {
   // Once the first OnTimer has returned, ticks arrive again.
   running.onTick = nullptr;
   PostTick(sameType.GetTimerWindow());
-  EXPECT_TRUE(PumpUntil([&] { return sameType.ticks.size() == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return sameType.ticks.size() == 1; }, kEndAtQuit));
 }
 
 TEST(MyTimer, AnOnTimerThatThrowsDoesNotBlockLaterTicks) {
@@ -154,7 +155,7 @@ TEST(MyTimer, AnOnTimerThatThrowsDoesNotBlockLaterTicks) {
   };
   PostTick(owner.GetTimerWindow());
   PostTick(owner.GetTimerWindow());
-  EXPECT_TRUE(PumpUntil([&] { return owner.ticks.size() == 2; }));
+  EXPECT_TRUE(PumpUntil([&] { return owner.ticks.size() == 2; }, kEndAtQuit));
 }
 
 TEST(MyTimer, SetTimerWithoutAWindowReturnsZero) {

@@ -11,6 +11,7 @@
 
 namespace {
 
+using kx::test::kEndAtQuit;
 using kx::test::PumpPending;
 using kx::test::PumpUntil;
 
@@ -37,7 +38,7 @@ TEST(SyncWnd, PostsFromAWorkerRunInPostingOrderOnTheCreatingThread) {
   });
   worker.join();
   EXPECT_TRUE(ran.empty());  // nothing runs before the loop gets to it
-  ASSERT_TRUE(PumpUntil([&] { return ran.size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return ran.size() == 3; }, kEndAtQuit));
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
   for (DWORD id : threads) EXPECT_EQ(id, ::GetCurrentThreadId());
 }
@@ -50,7 +51,7 @@ TEST(SyncWnd, ACallablePostedWhileOneRunsWaitsForItToReturn) {
     wnd.Post([&] { steps.push_back("inner"); });
     steps.push_back("outer ends");
   });
-  ASSERT_TRUE(PumpUntil([&] { return steps.size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return steps.size() == 3; }, kEndAtQuit));
   EXPECT_EQ(steps, (std::vector<std::string>{"outer begins", "outer ends", "inner"}));
 }
 
@@ -62,7 +63,7 @@ TEST(SyncWnd, SyncCallMessagesFromOthersRunNothingOfTheirs) {
   for (WPARAM wParam : pointers) ASSERT_TRUE(::PostMessageW(wnd.GetHwnd(), WM_SYNCCALL, wParam, 0));
   bool ownRan = false;
   wnd.Post([&] { ownRan = true; });
-  ASSERT_TRUE(PumpUntil([&] { return ownRan && !QueueHoldsSyncCall(); }));
+  ASSERT_TRUE(PumpUntil([&] { return ownRan && !QueueHoldsSyncCall(); }, kEndAtQuit));
   EXPECT_FALSE(foreignRan);
 }
 
@@ -77,12 +78,12 @@ TEST(SyncWnd, CallablesPendingAtDestructionAreFreedWithoutRunning) {
   }
   EXPECT_EQ(token.use_count(), 1);
   EXPECT_FALSE(::IsWindow(hWnd));
-  PumpPending();
+  PumpPending(kEndAtQuit);
   EXPECT_EQ(*token, 0);
 }
 
 TEST(SyncWnd, WithoutAWindowPostPostsNothingAndFreesTheCallable) {
-  PumpPending();
+  PumpPending(kEndAtQuit);
   std::unique_ptr<CSyncWnd> wnd;
   {
     kx::test::CRefuseWindowCreation refuse;
@@ -98,7 +99,7 @@ TEST(SyncWnd, WithoutAWindowPostPostsNothingAndFreesTheCallable) {
   // The window can still be made later.
   EXPECT_TRUE(wnd->Create());
   wnd->Post([token] { ++*token; });
-  ASSERT_TRUE(PumpUntil([&] { return *token == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return *token == 1; }, kEndAtQuit));
 }
 
 TEST(SyncWnd, ACallableThatThrowsDoesNotStopTheNextOne) {
@@ -107,7 +108,7 @@ TEST(SyncWnd, ACallableThatThrowsDoesNotStopTheNextOne) {
   wnd.Post([] { throw std::runtime_error("refused"); });
   wnd.Post([] { throw 7; });
   wnd.Post([&] { nextRan = true; });
-  EXPECT_TRUE(PumpUntil([&] { return nextRan; }));
+  EXPECT_TRUE(PumpUntil([&] { return nextRan; }, kEndAtQuit));
 }
 
 TEST(SyncWnd, ACallableMayDestroyTheWindowThatRunsIt) {
@@ -120,8 +121,8 @@ TEST(SyncWnd, ACallableMayDestroyTheWindowThatRunsIt) {
     destroyed = true;
   });
   wnd->Post([token] { ++*token; });
-  ASSERT_TRUE(PumpUntil([&] { return destroyed && !::IsWindow(hWnd); }));
-  PumpPending();
+  ASSERT_TRUE(PumpUntil([&] { return destroyed && !::IsWindow(hWnd); }, kEndAtQuit));
+  PumpPending(kEndAtQuit);
   EXPECT_EQ(*token, 0);
   EXPECT_EQ(token.use_count(), 1);
 }
@@ -134,7 +135,7 @@ TEST(SyncWnd, ReleasedLastOnAWorkerItsWindowEndsOnItsOwnThread) {
   std::thread worker([last = std::move(wnd)]() mutable { last.reset(); });
   worker.join();
   EXPECT_EQ(token.use_count(), 1);  // freed by the releasing thread
-  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWnd); }));
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWnd); }, kEndAtQuit));
   EXPECT_EQ(*token, 0);
 }
 
@@ -146,7 +147,7 @@ TEST(SyncWnd, TwoWindowsMayShareAClassName) {
   int ran = 0;
   first.Post([&] { ++ran; });
   second.Post([&] { ++ran; });
-  EXPECT_TRUE(PumpUntil([&] { return ran == 2; }));
+  EXPECT_TRUE(PumpUntil([&] { return ran == 2; }, kEndAtQuit));
 }
 
 TEST(SyncWnd, TheWindowIsAHiddenTopLevelWindowOfTheGivenClass) {

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/window/message_pump.h"
 #include "network/browser/browser_fixtures.h"
 #include "network/browser/fake_internet_explorer.h"
 #include "network/browser/ie_page.h"
 #include "platform/com_init.h"
+#include "support/pump/message_pump.h"
 
 namespace {
 

@@ -49,37 +49,6 @@ void TrustServer(const std::wstring& server, DWORD dwFlags) {
 
 void ForgetTrustedServers() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kTrustedKey); }
 
-bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs) {
-  const ULONGLONG end = ::GetTickCount64() + dwTimeoutMs;
-  while (!fnDone()) {
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= end) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
-
-bool PumpUntilSignalled(HANDLE handle, DWORD dwTimeoutMs) {
-  const ULONGLONG end = ::GetTickCount64() + dwTimeoutMs;
-  for (;;) {
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= end) return false;
-    const DWORD wait =
-        ::MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    if (wait == WAIT_OBJECT_0) return true;
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-}
-
 CRecordingSink::CRecordingSink() : hOpened(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 CRecordingSink::~CRecordingSink() { ::CloseHandle(hOpened); }
 

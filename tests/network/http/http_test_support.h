@@ -1,6 +1,6 @@
-// What the HTTP tests share besides the test site's control interface (support/site/test_site.h):
-// the untrusted origin, the stand-in modules beside the test program, a recording sink and a
-// message loop that waits for events.
+// What the HTTP tests share besides the test site's control interface (support/site/test_site.h)
+// and the message loop (support/pump/message_pump.h): the untrusted origin, the stand-in modules
+// beside the test program and a recording sink.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "network/http/http_get.h"
+#include "support/pump/message_pump.h"
 #include "support/site/test_site.h"
 
 namespace kx::test {
@@ -27,12 +28,6 @@ void SetVersionModulePresent(bool bPresent);
 // The certificate module's record of accepted servers ("host:port" -> security flags).
 void TrustServer(const std::wstring& server, DWORD dwFlags);
 void ForgetTrustedServers();
-
-// Pumps this thread's messages until fnDone is true or the time is up; true when it became true.
-// Wakes on every message, so a sink that signals through a posted message or an event wakes it.
-bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = 30000);
-// Waits for a handle while pumping messages; true when it was signalled.
-bool PumpUntilSignalled(HANDLE handle, DWORD dwTimeoutMs = 30000);
 
 // Records what a request hands to its client.
 class CRecordingSink : public IHttpGetSink {

@@ -67,8 +67,8 @@ TEST_F(TokenRefresh, TwoClientsAtOnceCauseOneGrantAndBothGetItsResult) {
       ::SetEvent(call->hDone);
     });
   }
-  ASSERT_TRUE(PumpUntilSignalled(first.hDone));
-  ASSERT_TRUE(PumpUntilSignalled(second.hDone));
+  ASSERT_TRUE(PumpUntilSignalled(first.hDone, kTokenWaitMs));
+  ASSERT_TRUE(PumpUntilSignalled(second.hDone, kTokenWaitMs));
   EXPECT_EQ(first.hr, S_OK);
   EXPECT_EQ(second.hr, S_OK);
   EXPECT_EQ(first.dwThread, second.dwThread);
@@ -258,7 +258,7 @@ TEST_F(TokenRefresh, ATokenThatAnotherProcessStoredMeanwhileIsTakenWithoutAGrant
   const std::string fresh = IssueTokenReply(m_strSite);
   const TokenInfo stored = StoreExpiredCredential(fresh);
   other.Release();
-  ASSERT_TRUE(PumpUntilSignalled(call.hDone));
+  ASSERT_TRUE(PumpUntilSignalled(call.hDone, kTokenWaitMs));
   EXPECT_EQ(call.hr, S_OK);
   EXPECT_TRUE(GrantLog(m_strSite).empty());
   EXPECT_EQ(StoredCredential().m_strAccessToken, stored.m_strAccessToken);

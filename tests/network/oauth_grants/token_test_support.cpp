@@ -116,23 +116,6 @@ DWORD GetDword(const wchar_t* lpszName, DWORD dwMissing) {
   return *reinterpret_cast<const DWORD*>(value.bytes.data());
 }
 
-bool PumpUntilSignalled(HANDLE hHandle, DWORD dwTimeoutMs) {
-  const ULONGLONG n64End = ::GetTickCount64() + dwTimeoutMs;
-  for (;;) {
-    const ULONGLONG n64Now = ::GetTickCount64();
-    if (n64Now >= n64End) return false;
-    const DWORD dwWait =
-        ::MsgWaitForMultipleObjects(1, &hHandle, FALSE, static_cast<DWORD>(n64End - n64Now), QS_ALLINPUT);
-    if (dwWait == WAIT_OBJECT_0) return true;
-    if (dwWait != WAIT_OBJECT_0 + 1) return false;
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-}
-
 CRegistryChange::CRegistryChange(const wchar_t* lpszSubKey) {
   EnsureKey(lpszSubKey);
   ::RegOpenKeyExW(HKEY_CURRENT_USER, lpszSubKey, 0, KEY_NOTIFY | KEY_READ, &m_hKey);

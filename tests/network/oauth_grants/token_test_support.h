@@ -15,6 +15,7 @@
 
 #include "network/credentials/token_info.h"
 #include "network/oauth/token_manager.h"
+#include "support/pump/message_pump.h"
 #include "support/site/test_site.h"
 
 namespace kx::test {
@@ -59,8 +60,9 @@ DWORD GetDword(const wchar_t* lpszName, DWORD dwMissing = 0xFFFFFFFF);
 
 // --- Waiting ---
 
-// Pumps this thread's messages until the handle is signalled; false after the time-out.
-bool PumpUntilSignalled(HANDLE hHandle, DWORD dwTimeoutMs = 60000);
+// How long the token tests wait, pumping messages (support/pump/message_pump.h), for a token
+// call, a registry change or a trace line: a refresh may wait for other processes first.
+inline constexpr DWORD kTokenWaitMs = 60000;
 
 // Signalled when a value under HKEY_CURRENT_USER\<subkey> (or below) changes.
 class CRegistryChange {
@@ -68,7 +70,7 @@ class CRegistryChange {
   explicit CRegistryChange(const wchar_t* lpszSubKey);
   ~CRegistryChange();
   // Pumps messages until fnDone is true, checking it on every change; false after the time-out.
-  bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = 60000);
+  bool PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = kTokenWaitMs);
 
  private:
   bool Arm();
@@ -79,7 +81,7 @@ class CRegistryChange {
 // Waits, pumping messages, until a file in the folder contains the text; the file's path, or empty
 // after the time-out.
 std::wstring PumpUntilFileContains(const std::wstring& folder, const std::string& text,
-                                   DWORD dwTimeoutMs = 60000);
+                                   DWORD dwTimeoutMs = kTokenWaitMs);
 
 // Points the trace library at a file in a new folder of its own for its lifetime (child processes
 // started meanwhile inherit it, or take a file of their own in the folder).
@@ -91,7 +93,7 @@ class CTraceFolder {
   CTraceFolder& operator=(const CTraceFolder&) = delete;
   const std::wstring& Path() const { return m_strPath; }  // ends with a backslash
   // Pumps messages until a trace file of the folder holds the text; that file, or empty.
-  std::wstring WaitFor(const std::string& text, DWORD dwTimeoutMs = 60000) const {
+  std::wstring WaitFor(const std::string& text, DWORD dwTimeoutMs = kTokenWaitMs) const {
     return PumpUntilFileContains(m_strPath, text, dwTimeoutMs);
   }
 

@@ -9,6 +9,7 @@
 #include "foundation/system/registry.h"
 #include "network/credentials/sso_ticket_store.h"
 #include "signin/manager/sso_mgr.h"
+#include "support/pump/message_pump.h"
 #include "test_login_dialog.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "signin/login/sso_login_wrapper.h"
 #include "signin/manager/sso_mgr.h"
 #include "siteapi/config/feature_config_utils.h"
+#include "support/pump/message_pump.h"
 #include "test_login_dialog.h"
 
 namespace {

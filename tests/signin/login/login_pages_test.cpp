@@ -16,6 +16,7 @@
 #include "signin/manager/sso_mgr.h"
 #include "signin/module/module_globals.h"
 #include "support/fixtures.h"
+#include "support/pump/message_pump.h"
 #include "test_login_dialog.h"
 
 namespace {

@@ -61,7 +61,4 @@ struct CTestDialogs {
   int made = 0;
 };
 
-// Pumps this thread's messages until done() holds or the time is up; true when done() held.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
-
 }  // namespace kx::test

@@ -11,6 +11,7 @@
 
 #include "feature_config_test_support.h"
 #include "foundation/crypto/encrypt_func.h"
+#include "platform/unique_resource.h"
 #include "siteapi/config/feature_config_utils.h"
 #include "support/fixtures.h"
 
@@ -273,6 +274,50 @@ TEST_F(WideProfilePathTest, AReadFollowsTheFolderWhenItMovesWithoutASave) {
 
   setFolder(REG_SZ, m_folder);
   EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<moved/>");
+
+  ::DeleteFileW(former.c_str());
+  ::DeleteFileW(moved.c_str());
+  ::RemoveDirectoryW((m_folder + L"\\Tavro\\Plugins").c_str());
+  ::RemoveDirectoryW((m_folder + L"\\Tavro").c_str());
+}
+
+// Reads keep the settings key open; a key deleted and made again must still be read afresh.
+TEST_F(WideProfilePathTest, AReadFollowsTheFolderWhenTheSettingsKeyIsMadeAgain) {
+  const std::wstring moved = m_folder + L"\\Tavro\\Plugins\\featureconfig.dat";
+  if (FeatureConfigFilePath() != moved) GTEST_SKIP() << "the shell does not follow the moved folder here";
+  Save(L"https://localhost:8443/acme", L"<moved/>");
+  ASSERT_EQ(Load(L"https://localhost:8443/acme"), L"<moved/>");
+
+  // The key again with all its values, the folder back where it was.
+  constexpr wchar_t kBackup[] = L"Software\\kxSSO tests\\User Shell Folders";
+  HKEY backup = nullptr;
+  ASSERT_EQ(
+      ::RegCreateKeyExW(HKEY_CURRENT_USER, kBackup, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &backup, nullptr),
+      ERROR_SUCCESS);
+  kx::platform::CRegKeyHandle backupKey(backup);
+  ASSERT_EQ(::RegCopyTreeW(HKEY_CURRENT_USER, kShellFolders, backup), ERROR_SUCCESS);
+  ASSERT_EQ(::RegDeleteTreeW(HKEY_CURRENT_USER, kShellFolders), ERROR_SUCCESS);
+  HKEY remade = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &remade, nullptr),
+            ERROR_SUCCESS);
+  kx::platform::CRegKeyHandle remadeKey(remade);
+  ASSERT_EQ(::RegCopyTreeW(backup, nullptr, remade), ERROR_SUCCESS);
+  backupKey.Reset();
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\kxSSO tests");
+  if (m_hadValue) {
+    ::RegSetValueExW(remade, L"AppData", 0, m_savedType, reinterpret_cast<const BYTE*>(m_saved.c_str()),
+                     static_cast<DWORD>((m_saved.size() + 1) * sizeof(wchar_t)));
+  } else {
+    ::RegDeleteValueW(remade, L"AppData");
+  }
+  const std::wstring former = FeatureConfigFilePath();
+  ASSERT_NE(former, moved);
+
+  EXPECT_EQ(FeatureConfigUtils::GetFilePath(), former);
+  Save(L"https://localhost:8443/acme", L"<former/>");
+  EXPECT_TRUE(FileExists(former));
+  EXPECT_EQ(Load(L"https://localhost:8443/acme"), L"<former/>");
 
   ::DeleteFileW(former.c_str());
   ::DeleteFileW(moved.c_str());

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/module/module_exports.h"
+#include "support/pump/message_pump.h"
+
 namespace {
 
 constexpr int kBadArguments = 90;
@@ -30,28 +33,6 @@ class CQuietSink final : public ISSOTicketSink, public ISSOCheckSink {
   void OnCheckSiteType(DWORD, int) override {}
   void OnCheckZJTicket(DWORD, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR) override {}
 };
-
-template <typename F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
-// Dispatches messages until the event is signalled; false on time-out.
-bool PumpUntilSignalled(HANDLE event) {
-  const ULONGLONG deadline = ::GetTickCount64() + kGoTimeoutMs;
-  for (;;) {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    const DWORD wait = ::MsgWaitForMultipleObjectsEx(1, &event, static_cast<DWORD>(deadline - now),
-                                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (wait == WAIT_OBJECT_0) return true;
-  }
-}
 
 }  // namespace
 
@@ -70,25 +51,21 @@ int main() {
 
   HMODULE module = ::LoadLibraryExW(modulePath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) return kNoModule;
-  const auto getTicket = Export<PFN_KXGetSSOTicket>(module, "KXGetSSOTicket");
-  const auto isSupport = Export<PFN_KXIsSupportSSO>(module, "KXIsSupportSSO");
-  const auto checkSiteType = Export<PFN_KXCheckSiteType>(module, "KXCheckSiteType");
-  const auto checkZJ = Export<PFN_KXCheckZJTicket>(module, "KXCheckZJTicket");
-  const auto unit = Export<PFN_KXSSOUnit>(module, "KXSSOUnit");
-  if (!getTicket || !isSupport || !checkSiteType || !checkZJ || !unit) return kNoModule;
+  const kx::test::CModuleExports exports(module);
+  if (!exports.Complete()) return kNoModule;
 
   static CQuietSink sink;
-  getTicket(&sink, nullptr, (origin + L"/form-" + tag).c_str(), TRUE, FALSE, nullptr);
-  isSupport(&sink, nullptr, (origin + L"/acme-" + tag).c_str(), nullptr);
-  checkSiteType(&sink, (origin + L"/zj-" + tag).c_str());
+  exports.GetSSOTicket(&sink, nullptr, (origin + L"/form-" + tag).c_str(), TRUE, FALSE, nullptr);
+  exports.IsSupportSSO(&sink, nullptr, (origin + L"/acme-" + tag).c_str(), nullptr);
+  exports.CheckSiteType(&sink, (origin + L"/zj-" + tag).c_str());
   ::SetEvent(ready);
-  if (!PumpUntilSignalled(go)) return kNoGo;
+  if (!kx::test::PumpUntilSignalled(go, kGoTimeoutMs)) return kNoGo;
   // The parent saw the requests arrive at the site; the identity-service login starts now, so
   // that its dialog is navigating when the process ends.
-  checkZJ(&sink, nullptr, (origin + L"/form-" + tag + L"z").c_str(), nullptr, FALSE);
+  exports.CheckZJTicket(&sink, nullptr, (origin + L"/form-" + tag + L"z").c_str(), nullptr, FALSE);
 
   if (mode == L"unit-exit") {
-    unit();
+    exports.Unit();
     ::ExitProcess(static_cast<UINT>(code));
   }
   if (mode == L"exit") ::ExitProcess(static_cast<UINT>(code));

@@ -16,8 +16,8 @@
 #include "com/com_object.h"
 #include "platform/bstr.h"
 #include "platform/variant.h"
+#include "support/pump/message_pump.h"
 #include "testbed/browser/chromium_folders.h"
-#include "testbed/browser/message_loop.h"
 #include "testbed/browser/page_server.h"
 #include "testbed/browser/test_site.h"
 

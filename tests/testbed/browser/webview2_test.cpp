@@ -14,8 +14,8 @@
 #include "com/com_object.h"
 #include "devtools/utf8.h"
 #include "support/fixtures.h"
+#include "support/pump/message_pump.h"
 #include "testbed/browser/chromium_folders.h"
-#include "testbed/browser/message_loop.h"
 #include "testbed/browser/page_server.h"
 #include "testbed/browser/test_site.h"
 

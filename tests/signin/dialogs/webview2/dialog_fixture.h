@@ -1,37 +1,21 @@
 // What the WebView2 dialog's test programs share: the built resource module as the module's
-// resource module, a dialog object owned as the login wrapper owns it, and a message pump.
+// resource module, a dialog object owned as the login wrapper owns it, and the message loop
+// (support/pump/message_pump.h).
 #pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "signin/dialogs/webview2/webview_login_dlg.h"
 #include "signin/module/module_globals.h"
 #include "support/fixtures.h"
+#include "support/pump/message_pump.h"
 
 namespace kx::test {
-
-// Dispatches this thread's messages until `done` holds or `timeoutMs` passed; whether it holds.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (done()) return true;
-    MSG message;
-    if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-      continue;
-    }
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
-}
 
 class CWebViewDialogTest : public ::testing::Test {
  protected:
@@ -46,8 +30,7 @@ class CWebViewDialogTest : public ::testing::Test {
     m_dialog.reset();
     g_hResModule = nullptr;
     if (m_resources) ::FreeLibrary(m_resources);
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    PumpPending();
   }
   std::wstring Title() {
     std::wstring title;
