@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "foundation/text/conversions.h"
+
 namespace kx::signin {
 namespace {
 
@@ -16,26 +18,6 @@ int HexDigit(char ch) {
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + kHexDigitLetterBase;
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + kHexDigitLetterBase;
   return -1;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
-  if (size > 0)
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                          nullptr);
-  return out;
-}
-
-std::wstring FromUtf8(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(std::max(size, 0)), L'\0');
-  if (size > 0)
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-  return out;
 }
 
 // A control writes non-ASCII characters and some punctuation of an address as escapes of their
@@ -88,7 +70,7 @@ void AddEmptyPath(std::wstring& url) {
 }  // namespace
 
 std::wstring NavigationKey(const std::wstring& strUrl) {
-  std::wstring key = FromUtf8(DecodeEscapes(ToUtf8(strUrl)));
+  std::wstring key = Utf8ToWide(DecodeEscapes(WideToUtf8(strUrl)));
   key.erase(0, key.find_first_not_of(L" \t\r\n"));
   key.erase(key.find_last_not_of(L" \t\r\n") + 1);
   if (!key.empty()) ::CharLowerBuffW(key.data(), static_cast<DWORD>(key.size()));
