@@ -6,7 +6,7 @@
 //   from the clock. The seed is printed first. The same seed gives the same inputs in the same
 //   order, however long the run.
 // - Bounded: each target runs for KX_FUZZ_SECONDS (default 3) and at least over every seed once.
-//   An input that runs longer than KX_FUZZ_INPUT_MS (default 10000) is a hang. Under Wine a stack
+//   An input that runs longer than KX_FUZZ_INPUT_MS (default 30000) is a hang. Under Wine a stack
 //   overflow is not delivered as an exception but stops the thread, so it shows as a hang too.
 // - A crash (a structured exception that nothing under test handled), a hang or a failed check is
 //   reported with the target, the seed and the input number, and the input is saved to a file in

@@ -15,7 +15,10 @@ namespace kx::fuzz {
 namespace {
 
 constexpr double kDefaultSeconds = 3;
-constexpr DWORD kDefaultInputMs = 10000;
+// A hang guard, not a speed check: every input of the targets runs in well under a second, but
+// at the start of the whole suite, with every test program starting under Wine at once, one ran
+// past 10 s and took 53 ms when replayed.
+constexpr DWORD kDefaultInputMs = 30000;
 constexpr DWORD kWatchdogPeriodMs = 250;
 constexpr size_t kMaxCorpus = 512;
 constexpr size_t kKeepOneIn = 8;
