@@ -10,6 +10,8 @@
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +277,42 @@ TEST(EncryptFuncBytes, RoundTripsBinaryDataWithTheCallersEntropy) {
   EXPECT_EQ(out, plain);
 }
 
+// The blob with its cipher text replaced by the given bytes, every other field kept. The fields
+// run: version, provider id, master-key version, master-key id, flags, description, cipher
+// algorithm and bits, salt, HMAC key, hash algorithm and bits, HMAC, cipher text, signature.
+std::vector<BYTE> WithCipherText(const std::vector<BYTE>& blob, const std::vector<BYTE>& cipherText) {
+  size_t at = 0;
+  auto number = [&] {
+    uint32_t value = 0;
+    std::memcpy(&value, blob.data() + at, sizeof(value));
+    at += sizeof(value);
+    return value;
+  };
+  auto counted = [&] { at += number(); };
+  constexpr size_t kGuid = 16;
+  number();
+  at += kGuid;
+  number();
+  at += kGuid;
+  number();
+  counted();  // description
+  number();
+  number();
+  counted();  // salt
+  counted();  // HMAC key
+  number();
+  number();
+  counted();  // HMAC
+  std::vector<BYTE> out(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(at));
+  const size_t oldEnd = at + sizeof(uint32_t) + number();
+  const auto length = static_cast<uint32_t>(cipherText.size());
+  const auto* lengthBytes = reinterpret_cast<const BYTE*>(&length);
+  out.insert(out.end(), lengthBytes, lengthBytes + sizeof(length));
+  out.insert(out.end(), cipherText.begin(), cipherText.end());
+  out.insert(out.end(), blob.begin() + static_cast<std::ptrdiff_t>(oldEnd), blob.end());  // the signature
+  return out;
+}
+
 TEST(EncryptFuncBytes, AnotherEntropyOrDamagedBytesFail) {
   std::vector<BYTE> protectedBytes;
   ASSERT_TRUE(EncryptFunc::encrypt("entropy", "value", protectedBytes));
@@ -292,6 +330,9 @@ TEST(EncryptFuncBytes, AnotherEntropyOrDamagedBytesFail) {
       {"entropy", lastAltered},
       {"entropy", std::vector<BYTE>(protectedBytes.begin(), protectedBytes.begin() + 8)},
       {"entropy", std::vector<BYTE>(64, 0x00)},
+      // Under Wine the service read before an empty cipher text for its padding, and crashed.
+      {"entropy", WithCipherText(protectedBytes, {})},
+      {"entropy", WithCipherText(protectedBytes, std::vector<BYTE>(7, 0x5A))},
   };
   for (const auto& [entropy, bytes] : cases) {
     CTraceFile trace;
