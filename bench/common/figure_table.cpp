@@ -93,6 +93,7 @@ bool CFigureTable::Print() const {
     rows += row.name + "\t" + row.time + "\t" + row.floor + "\t" + row.ratio + "\t" + row.limit + "\t" +
             (row.pass ? "pass" : "MISS") + "\t" + row.note + "\n";
   }
+  for (const std::string& note : m_notes) rows += "note\t" + note + "\n";
   wchar_t path[MAX_PATH] = {};
   const DWORD length = ::GetEnvironmentVariableW(L"KX_BENCH_ROWS", path, MAX_PATH);
   FILE* file = length > 0 && length < MAX_PATH ? _wfopen(path, L"ab") : nullptr;

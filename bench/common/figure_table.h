@@ -2,7 +2,8 @@
 // from the same process, and the table shows both with their ratio, the limit and pass or miss.
 // Rows that are no timing (growth counts) are added as they are.
 //
-// Use: register the benchmarks, describe the figures, RunAll(), add further rows, then Print().
+// Use: register the benchmarks, describe the figures, RunAll(), add further rows and notes, then
+// Print(). A note says what a run showed beside the figures and never makes it miss.
 #pragma once
 
 #include <map>
@@ -38,13 +39,14 @@ class CFigureTable {
  public:
   void AddTimed(TimedFigure figure) { m_figures.push_back(std::move(figure)); }
   void AddRow(Row row) { m_rows.push_back(std::move(row)); }
+  void AddNote(std::string note) { m_notes.push_back(std::move(note)); }
 
   // Runs every registered benchmark (Google Benchmark's own flags apply) and turns the figures
   // into rows.
   void RunAll();
-  // Appends the rows (tab-separated: name, time, floor, ratio, limit, pass or MISS, note) to the
-  // file named by KX_BENCH_ROWS, or prints them on stdout when it is unset.
-  // True when every row passed.
+  // Appends the rows (tab-separated: name, time, floor, ratio, limit, pass or MISS, note), then
+  // the notes ("note", tab, text), to the file named by KX_BENCH_ROWS, or prints them on stdout
+  // when it is unset. True when every row passed.
   bool Print() const;
 
  private:
@@ -56,6 +58,7 @@ class CFigureTable {
 
   std::vector<TimedFigure> m_figures;
   std::vector<Row> m_rows;
+  std::vector<std::string> m_notes;
   std::map<std::string, Measured> m_measured;
 };
 

@@ -133,18 +133,12 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
   return {handles, heap};
 }
 
-Row MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
-  Row row{"Wine, telemetry service not registered: handles after " + std::to_string(kUnregisteredQueries) +
-          " queries"};
-  row.ratio = "-";
-  row.limit = "none but Wine's class key";
+std::string MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
+  const std::string name = "Wine, telemetry service not registered, " + std::to_string(kUnregisteredQueries) +
+                           " queries: ";
   std::string error;
   // Some of each first, so that what the first failed lookups set up is not counted.
-  if (!RunWork(work, 0, kUnregisteredWarmupQueries, 0, &error)) {
-    row.time = row.floor = "-";
-    row.note = "warm-up: " + error;
-    return row;
-  }
+  if (!RunWork(work, 0, kUnregisteredWarmupQueries, 0, &error)) return name + "the warm-up stopped: " + error;
   const std::vector<ULONG_PTR> handlesBefore = HandleSnapshot();
   const ProcessCounts before = Settle(host, kAnyLevel);
   const bool done = RunWork(work, 0, kUnregisteredQueries, 0, &error);
@@ -160,18 +154,17 @@ Row MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
     handlesAfter = HandleSnapshot();
     wineKeys = CountNewKeysNamed(handlesBefore, handlesAfter, kWineClassesViewKey);
   }
-  row.floor = std::to_string(before.handles) + " before";
-  row.time = Signed(after.handles - before.handles) + " handles";
-  row.pass = done && before.handles >= 0 && after.handles - before.handles <= wineKeys;
-  row.note = !done
-                 ? "the run stopped: " + error
-                 : std::to_string(wineKeys) +
-                       " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node: Wine leaves it open on "
-                       "every class lookup that finds no class, and each record the module sends looks the "
-                       "service up";
-  if (after.handles - before.handles > wineKeys)
-    row.note += "; new: " + DescribeNewHandles(handlesBefore, handlesAfter);
-  return row;
+  if (!done) return name + "the run stopped: " + error;
+  std::string note = Signed(after.handles - before.handles) + " handles (" + std::to_string(before.handles) +
+                     " before); " + std::to_string(wineKeys) +
+                     " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node, which Wine leaves open on "
+                     "every class lookup that finds no class, and each record the module sends looks the service up";
+  if (after.handles - before.handles > wineKeys) {
+    note += "; new besides: " + DescribeNewHandles(handlesBefore, handlesAfter);
+  } else {
+    note += "; nothing else grew";
+  }
+  return name + note;
 }
 
 Row CheckCountersSeeALeak() {

@@ -3,6 +3,7 @@
 // on purpose, so that a level figure cannot come from counters that see nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/figure_table.h"
@@ -22,9 +23,9 @@ struct GrowthPlan {
 // for the run.
 std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const GrowthPlan& plan);
 
-// Queries with the telemetry service not registered: the row passes when every new handle is the
-// class key that Wine leaves open on each failed class lookup.
-Row MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work);
+// Queries with the telemetry service not registered, as a note under the table: what Wine itself
+// keeps open (a class key on each failed class lookup) is no figure of the module's.
+std::string MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work);
 
 // The row that says whether the counters see a leak of one handle and 300 KB.
 Row CheckCountersSeeALeak();

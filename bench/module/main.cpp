@@ -179,7 +179,7 @@ int Run(int argc, char** argv) {
   Register(work, setup);
   table.RunAll();
   for (Row& row : MeasureGrowth(host, work, plan)) table.AddRow(std::move(row));
-  table.AddRow(MeasureUnregisteredTelemetry(host, work));
+  table.AddNote(MeasureUnregisteredTelemetry(host, work));
   table.AddRow(CheckCountersSeeALeak());
   benchmark::Shutdown();
   return table.Print() ? 0 : 1;

@@ -6,8 +6,9 @@
 #                           points the browser control's class id of $WINEPREFIX at
 #                           BUILD/testbed/browser/kxbrowsercontrol.dll (regsvr32) and copies
 #                           BUILD/testbed/browser/WebView2Loader.dll into the prefix's system
-#                           folder. Once per prefix, and again after either DLL was rebuilt; does
-#                           nothing while they are not built. Returns non-zero when it failed.
+#                           folder. Once per prefix, and again after either DLL was rebuilt.
+#                           Returns non-zero, with a line that says what to build, when they are
+#                           not built, and non-zero when registering failed.
 #
 # The stand-ins start Chromium themselves (KX_CHROMIUM, else /usr/bin/chromium) and trust the
 # test key named by KX_TEST_KEY.
@@ -17,7 +18,10 @@ register_browser_standins() {
   : "${WINEPREFIX:?register_browser_standins needs WINEPREFIX}"
   local dir="$build/testbed/browser"
   local control="$dir/kxbrowsercontrol.dll" loader="$dir/WebView2Loader.dll"
-  [ -f "$control" ] && [ -f "$loader" ] || return 0
+  if [ ! -f "$control" ] || [ ! -f "$loader" ]; then
+    echo "The browser stand-ins are not built in $build: build its targets kxbrowsercontrol and WebView2Loader (./dev test builds them)." >&2
+    return 1
+  fi
   local stamp="$WINEPREFIX/.kx-browser-standins" wanted
   wanted="$(stat -c '%n %Y %s' "$control" "$loader")"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
