@@ -18,6 +18,11 @@
 //   work makes a hidden window on that thread whose 100 ms timer drives the requests, and the login
 //   dialogs are windows of that thread too; requests advance only while the thread dispatches
 //   messages. The module is not safe to call from any other thread.
+//   When that window or its timer cannot be made (the desktop heap is exhausted, say), each
+//   export that starts work answers at once with its failure result, before it returns:
+//   KXSSO_RESULT_NETWORK_ERROR to OnGetSSOTicket, OnIsSupportSSO, OnCheckZJTicket and
+//   OnGetThirdPartyOAuthToken, and FALSE from KXCheckSiteType; nothing is queued. The next
+//   export call tries to make the window again.
 //
 //   Every callback is made on that thread: from its message loop, or inside an export call:
 //   - a valid cached ticket reaches OnGetSSOTicket before KXGetSSOTicket returns, and reaches
@@ -78,8 +83,8 @@ enum KXSSOResult {
   // single sign-on.
   KXSSO_RESULT_SUCCESS = 1,
   // A login page failed to load or lacked its result, a navigation failed, no login dialog could
-  // be made (kxres.dll missing), or the support query got no reply (unreachable, connection
-  // failed, timed out, no access token).
+  // be made (kxres.dll missing), the support query got no reply (unreachable, connection failed,
+  // timed out, no access token), or the module's hidden window could not be made.
   KXSSO_RESULT_NETWORK_ERROR = 101,
   // The site does not support single sign-on (support query only).
   KXSSO_RESULT_NOT_SUPPORTED = 104,
@@ -224,7 +229,8 @@ BOOL WINAPI KXSSOCancel(ISSOTicketSink* pSink, int nType);
 BOOL WINAPI KXSSOSetDlgCaption(LPCWSTR caption);
 
 // Ordinal 6. Asks the site what type of site it is; the answer is pSink->OnCheckSiteType.
-// Returns FALSE when lpszSiteUrl is NULL or names no host or no site name: no callback comes.
+// Returns FALSE when lpszSiteUrl is NULL or names no host or no site name, or when the module's
+// hidden window cannot be made (see THREADS): no callback comes.
 // Returns TRUE when the query was sent; its one answer goes to this pSink.
 // One query runs at a time: a call while one is under way returns TRUE, is not sent, and gets no
 // answer of its own (pSink is not kept); the running query answers its own caller only. Ask again

@@ -45,14 +45,19 @@ BOOL CKXSSOMgr::Create(HWND hParent) {
   window.width = kWindowSize;
   window.height = kWindowSize;
   if (KX_FAILED_WIN32(CreateMessageWindow(windowClass, window))) return FALSE;
-  // Also here: the window may have been attached only after WM_CREATE.
-  ::SetTimer(GetHwnd(), kTimerId, kTimerPeriodMs, nullptr);
+  // Also here: the window may have been attached only after WM_CREATE. A window without its
+  // timer drives nothing, so it does not count as made.
+  if (KX_FAILED_WIN32(::SetTimer(GetHwnd(), kTimerId, kTimerPeriodMs, nullptr))) {
+    DestroyMessageWindow();
+    return FALSE;
+  }
   return TRUE;
 }
 
-void CKXSSOMgr::EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl) {
-  if (!IsWindowAlive()) Create(nullptr);
+bool CKXSSOMgr::EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl) {
+  if (!IsWindowAlive() && !Create(nullptr)) return false;
   m_spLoginWrapper->CheckBrowserType(lpszSiteUrl);
+  return true;
 }
 
 BOOL CKXSSOMgr::CreateBrowserDlg(HWND hParent, bool bForceIE) {
@@ -156,13 +161,24 @@ void CKXSSOMgr::UnInit() {
   KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre KillTimer, Add log for ZRTvg82799");
   if (IsWindowAlive()) ::KillTimer(GetHwnd(), kTimerId);
   KX_TRACE_DETAIL("CKXSSOMgr::UnInit Pre DestroyWindow, Add log for ZRTvg82799");
-  if (IsWindowAlive()) DestroyMessageWindow();
+  if (IsWindowAlive()) EndWindow();
   // The site-type query ends without an answer; nothing of the module calls back after this.
   if (m_XMLCtrl) m_XMLCtrl->CancelAllHttpGet();
   if (const auto& urlCtrl = m_spLoginWrapper->URLCtrl()) urlCtrl->CancelAllHttpGet();
   m_bSiteTypeRunning = FALSE;
   m_pSiteTypeSink = nullptr;
   KX_TRACE_DETAIL("CKXSSOMgr::UnInit After DestroyWindow, Add log for ZRTvg82799");
+}
+
+void CKXSSOMgr::EndWindow() {
+  // On its own thread the window stays attached until it is gone, so that OnDestroy runs; from
+  // another thread (the module's globals ending there) it is let go of first.
+  const HWND hWnd = GetHwnd();
+  if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) {
+    CloseMessageWindow();
+  } else {
+    DestroyMessageWindow();
+  }
 }
 
 size_t CKXSSOMgr::QueuedCount(int nType) const {

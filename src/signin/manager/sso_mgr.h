@@ -78,7 +78,12 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
 
  private:
   Queue& QueueOf(int nType) { return nType == kSSOTypeSupport ? m_arrSSORequests : m_arrTicketRequests; }
-  void EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl);
+  // Makes the window when there is none, then lets the login wrapper pick the site's browser
+  // kind. False when the window or its timer cannot be made: nothing would drive a request, so
+  // the caller answers it at once; the next call tries again.
+  bool EnsureWindowAndBrowser(LPCWSTR lpszSiteUrl);
+  // Destroys the window; on its own thread OnDestroy sees it go.
+  void EndWindow();
   // Takes the head record out and calls it back with dwResult and no text.
   void FailHead(int nType, DWORD dwResult);
   void Deliver(Queue batch, DWORD dwResult, LPCWSTR xml, int nType);

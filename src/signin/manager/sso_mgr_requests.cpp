@@ -22,7 +22,10 @@ bool IsEmpty(LPCWSTR text) { return text == nullptr || *text == L'\0'; }
 BOOL CKXSSOMgr::GetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, BOOL bForce,
                              BOOL bUseOAuth, void* lpData) {
   KX_SCOPE("CKXSSOMgr::GetSSOTicket", KX_VAR(lpszSiteURL), KX_VAR(bForce), KX_VAR(bUseOAuth));
-  EnsureWindowAndBrowser(lpszSiteURL);
+  if (!EnsureWindowAndBrowser(lpszSiteURL)) {
+    if (pSink != nullptr) pSink->OnGetSSOTicket(KXSSO_RESULT_NETWORK_ERROR, nullptr, lpData);
+    return TRUE;
+  }
   if (IsRequestExist(pSink, lpszSiteURL, kSSOTypeTicket)) return TRUE;
   AddOneRequest(pSink, lpData, hParent, lpszSiteURL, kSSOTypeTicket, bForce, bUseOAuth);
   const auto login = m_spLoginWrapper->GetSSOLoginImp();
@@ -33,7 +36,10 @@ BOOL CKXSSOMgr::GetSSOTicket(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSi
 
 BOOL CKXSSOMgr::IsSupportSSO(ISSOTicketSink* pSink, HWND hParent, LPCWSTR lpszSiteURL, void* lpData) {
   KX_SCOPE("CKXSSOMgr::IsSupportSSO", KX_VAR(lpszSiteURL));
-  EnsureWindowAndBrowser(lpszSiteURL);
+  if (!EnsureWindowAndBrowser(lpszSiteURL)) {
+    if (pSink != nullptr) pSink->OnIsSupportSSO(KXSSO_RESULT_NETWORK_ERROR, nullptr, lpData);
+    return TRUE;
+  }
   if (!IsRequestExist(pSink, lpszSiteURL, kSSOTypeSupport)) {
     AddOneRequest(pSink, lpData, hParent, lpszSiteURL, kSSOTypeSupport, FALSE, FALSE);
   }
@@ -56,7 +62,11 @@ void CKXSSOMgr::DisplacePendingDirect() {
 void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSiteUrl, LPCWSTR lpszEmail,
                               BOOL bUseOAuth) {
   KX_SCOPE("CKXSSOMgr::CheckZJTicket", KX_VAR(lpszSiteUrl), KX_VAR(bUseOAuth));
-  EnsureWindowAndBrowser(lpszSiteUrl);
+  // Without the window this call is answered at once; a login under way keeps its own caller.
+  if (!EnsureWindowAndBrowser(lpszSiteUrl)) {
+    if (pSink != nullptr) pSink->OnCheckZJTicket(KXSSO_RESULT_NETWORK_ERROR, L"", L"", L"", L"");
+    return;
+  }
   // The displaced login's answer goes to its own caller, not to this one; that caller may call
   // again from inside it, and that later call displaces this one.
   DisplacePendingDirect();
@@ -90,7 +100,12 @@ void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSi
 void CKXSSOMgr::GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParent, int nClientType,
                                         LPCWSTR lpszSiteUrl) {
   KX_SCOPE("CKXSSOMgr::GetThirdPartyOAuthToken", KX_VAR(lpszSiteUrl));
-  EnsureWindowAndBrowser(lpszSiteUrl);
+  // As for CheckZJTicket.
+  if (!EnsureWindowAndBrowser(lpszSiteUrl)) {
+    const ThirdPartyTokenInfo info{L"", L"", L"", L""};
+    if (pSink != nullptr) pSink->OnGetThirdPartyOAuthToken(KXSSO_RESULT_NETWORK_ERROR, &info);
+    return;
+  }
   // As for CheckZJTicket.
   DisplacePendingDirect();
   CPendingDirect self;

@@ -42,7 +42,8 @@ BOOL CKXSSOMgr::CheckSiteType(ISSOCheckSink* pSink, LPCWSTR lpszSiteUrl) {
   KX_SCOPE("CKXSSOMgr::CheckSiteType", KX_VAR(lpszSiteUrl));
   // One query at a time; this caller is not kept and gets no answer of its own.
   if (m_bSiteTypeRunning) return TRUE;
-  EnsureWindowAndBrowser(lpszSiteUrl);
+  // The reply comes to the window: without it the query is not sent.
+  if (!EnsureWindowAndBrowser(lpszSiteUrl)) return FALSE;
   CStringEx server, siteName;
   if (lpszSiteUrl != nullptr) CEncodeApi::ParseSiteUrl(CStringEx(lpszSiteUrl), server, siteName);
   if (server.GetLength() == 0 || siteName.GetLength() == 0) return FALSE;
