@@ -3,7 +3,9 @@
 // makes the window. Its end is traced.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
+#include <utility>
 
 #include "e2e/signin_host.h"
 #include "support/fixtures.h"
@@ -75,6 +77,37 @@ TEST_F(SignInWithoutWindow, EachExportIsAnsweredOnceBeforeItReturns) {
   EXPECT_EQ(host.thirdPartySink.results.size(), 1u);
   EXPECT_EQ(host.VisibleDialog(), nullptr);
   EXPECT_FALSE(host.Cancel(&host.ticketSink, KXSSO_REQUEST_TICKET)) << "a refused ticket request was queued";
+}
+
+TEST_F(SignInWithoutWindow, SiteQueriesWhoseRequestCannotMakeItsWindowsAreAnswered) {
+  // A bound against a hang: an unanswered query would wait for ever.
+  constexpr DWORD kAnswerTimeoutMs = 30000;
+  for (const wchar_t* windowClass : {L"MyTimerModule", L"KxHttpGetReaper"}) {
+    SCOPED_TRACE(testing::Message() << std::string(windowClass, windowClass + std::wcslen(windowClass)));
+    const std::wstring url = SiteUrl(FreshSiteName(L"acme"));
+    const size_t supports = host.ticketSink.supports.size();
+    const size_t siteTypes = host.checkSink.siteTypes.size();
+    CRefuseWindowClass refuse(windowClass);
+    ASSERT_TRUE(refuse.IsActive());
+    EXPECT_TRUE(host.IsSupportSSO(&host.ticketSink, nullptr, url.c_str(), &m_data));
+    EXPECT_TRUE(host.CheckSiteType(&host.checkSink, url.c_str()));
+    ASSERT_TRUE(host.PumpUntil(
+        [&] {
+          return host.ticketSink.supports.size() > supports && host.checkSink.siteTypes.size() > siteTypes;
+        },
+        kAnswerTimeoutMs));
+    EXPECT_GE(refuse.Refused(), 2);
+    EXPECT_EQ(host.ticketSink.supports.back().result, static_cast<DWORD>(KXSSO_RESULT_NETWORK_ERROR));
+    EXPECT_EQ(host.checkSink.siteTypes.back(),
+              std::make_pair(static_cast<DWORD>(KXSSO_RESULT_SITE_TYPE_UNREADABLE), 0));
+    EXPECT_EQ(host.ticketSink.supports.size(), supports + 1);
+    EXPECT_EQ(host.checkSink.siteTypes.size(), siteTypes + 1);
+  }
+  // With the windows back, the queries are sent.
+  const std::wstring url = SiteUrl(FreshSiteName(L"acme"));
+  EXPECT_TRUE(host.IsSupportSSO(&host.ticketSink, nullptr, url.c_str(), &m_data));
+  ASSERT_TRUE(host.PumpUntil([&] { return host.ticketSink.supports.size() == 3; }));
+  EXPECT_EQ(host.ticketSink.supports.back().result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
 }
 
 TEST_F(SignInWithoutWindow, TheWindowsEndIsTraced) {

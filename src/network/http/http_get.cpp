@@ -75,6 +75,7 @@ CHttpGet::CHttpGet(IHttpGetSink* pSink, HWND hParent, const wchar_t* lpszUrl, co
       m_nContentMode(nContentMode),
       m_hStopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_bAsync(true),
+      m_dwOwnerThreadId(::GetCurrentThreadId()),
       m_reaper(this) {
   KX_SCOPE("KX32.9_TM_0003 CHttpGet::CHttpGet1", KX_NAMED("this", static_cast<const void*>(this)));
   if (lpszExtraHeaders) m_strHeaders = lpszExtraHeaders;
@@ -83,11 +84,18 @@ CHttpGet::CHttpGet(IHttpGetSink* pSink, HWND hParent, const wchar_t* lpszUrl, co
     rv_mem_cpy(m_body.data(), pBody, nBodyLength);
   }
   Open(lpszUrl, lpszProxyUser, lpszProxyPassword, pBody ? L"POST" : nullptr);
-  m_reaper.Create();
-  SetTimer(kTimerId, kTimerMs);
-  // The worker starts once the constructing call has returned, so that it sees the fields that
-  // the client sets after construction; the first tick starts it when this message cannot be had.
-  m_reaper.PostStart();
+  // Without both windows no reply could reach the client, nor the object end on this thread.
+  m_bStarted = m_reaper.Create() && SetTimer(kTimerId, kTimerMs) != 0;
+  if (!m_bStarted) {
+    KX_TRACE_ERROR("CHttpGet::CHttpGet1: the request's windows were not created; it is not sent",
+                   KX_NAMED("dwLastError", ::GetLastError()));
+    if (GetTimerWindow()) ::KillTimer(GetTimerWindow(), kTimerId);
+  } else {
+    // The worker starts once the constructing call has returned, so that it sees the fields that
+    // the client sets after construction; the first tick starts it when this message cannot be
+    // had.
+    m_reaper.PostStart();
+  }
   kx::network::cert_module::HookInternetErrDlgProc(TRUE);
   m_bPause = FALSE;
 }
@@ -137,6 +145,15 @@ void CHttpGet::StartWorker() {
 void CHttpGet::OnReleasedAndEnded() {
   // Never inside the client's call or a tick: the object's own window hands it to its thread.
   if (m_bAsync && m_reaper.Post()) return;
+  // Released inside its own tick (from OnOpened): the tick ends the object once it is over.
+  if (m_bAsync && ::GetCurrentThreadId() == m_dwOwnerThreadId && m_bInTick) {
+    m_bReapPending = true;
+    return;
+  }
   // The constructing thread is gone, and its windows with it; or the object never had any.
   delete this;
+}
+
+void CHttpGet::ReapAfterTick() {
+  if (!m_reaper.Post()) delete this;
 }

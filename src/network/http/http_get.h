@@ -16,7 +16,8 @@
 //   So DoParse must not wait for a lock that the client holds while it does one of them.
 // - The object ends once the client has released it and the worker has ended, in either order;
 //   it is always deleted on the constructing thread, outside its own tick and outside the
-//   client's calls, so its windows are destroyed on their own thread.
+//   client's calls, so its windows are destroyed on their own thread. A request that was not
+//   started (see Started) may end inside its Release.
 #pragma once
 
 #include <windows.h>
@@ -108,6 +109,10 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
   // then Read or DownloadFile; Release ends it.
   CHttpGet();
 
+  // False when the request's hidden windows could not be made: it is not sent and never reaches
+  // OnOpened, so the client answers its own caller and releases it.
+  bool Started() const noexcept { return m_bStarted; }
+
   void Release() override;
   void SetHttpStatus(DWORD dwStatus) override;
   void SetContentMode(int nMode) override { m_nContentMode = nMode; }
@@ -151,6 +156,9 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
 
   unsigned Run() override;
   void OnReleasedAndEnded() override;
+  // The end that came inside a tick, once the tick is over: handed to the request's window, or
+  // done here when that post fails. May delete the object.
+  void ReapAfterTick();
   // Starts the worker once, unless the client has released the request already.
   void StartWorker();
   void ThreadProc();
@@ -201,9 +209,20 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
   kx::platform::CHandle m_hStopEvent;
   // On the user-interface thread only.
   bool m_bAsync = false;
+  bool m_bStarted = false;
+  DWORD m_dwOwnerThreadId = 0;  // the constructing thread
   bool m_bWorkerStarted = false;
   bool m_bDelivered = false;
   bool m_bInTick = false;
   bool m_bReapPending = false;
   CReaper m_reaper;
 };
+
+// The request when it was started; else NULL, with the request released.
+inline CHttpGet* StartedOrNull(CHttpGet* pGet) {
+  if (pGet && !pGet->Started()) {
+    pGet->Release();
+    return nullptr;
+  }
+  return pGet;
+}

@@ -12,19 +12,19 @@ constexpr wchar_t kTimeoutReply[] = L"1 MINUTE TIME OUT";
 // FLAGS_ERROR_UI_FILTER_FOR_ERRORS and FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS.
 constexpr DWORD kAuthDialogFlags = 3;
 
-// Marks the request's tick for its lifetime, and hands a deletion that arrived meanwhile back to
-// the request's window once the tick is over.
+// Marks the request's tick for its lifetime, and ends the request once the tick is over when its
+// end came meanwhile. fnReap may delete the request: nothing here touches it afterwards.
 class CTickScope {
  public:
-  CTickScope(bool& bInTick, bool& bReapPending, const std::function<void()>& fnRepost)
-      : m_bInTick(bInTick), m_bReapPending(bReapPending), m_fnRepost(fnRepost) {
+  CTickScope(bool& bInTick, bool& bReapPending, const std::function<void()>& fnReap)
+      : m_bInTick(bInTick), m_bReapPending(bReapPending), m_fnReap(fnReap) {
     m_bInTick = true;
   }
   ~CTickScope() {
     m_bInTick = false;
     if (m_bReapPending) {
       m_bReapPending = false;
-      m_fnRepost();
+      m_fnReap();
     }
   }
   CTickScope(const CTickScope&) = delete;
@@ -33,7 +33,7 @@ class CTickScope {
  private:
   bool& m_bInTick;
   bool& m_bReapPending;
-  const std::function<void()>& m_fnRepost;
+  const std::function<void()>& m_fnReap;
 };
 
 }  // namespace
@@ -45,8 +45,8 @@ void CHttpGet::OnTimer(UINT message, WPARAM timerId, LPARAM param, BOOL& handled
     ::KillTimer(hTimerWnd, kTimerId);
     return;
   }
-  const std::function<void()> fnRepost = [this] { m_reaper.Post(); };
-  const CTickScope tick(m_bInTick, m_bReapPending, fnRepost);
+  const std::function<void()> fnReap = [this] { ReapAfterTick(); };
+  const CTickScope tick(m_bInTick, m_bReapPending, fnReap);
 
   StartWorker();
   if (!m_bPause) --m_nCountdown;

@@ -82,7 +82,11 @@ LRESULT CKXSSOMgr::OnXMLResponse(WPARAM wParam, LPARAM lParam) {
   // Down before the callback, which may ask again; the answer goes to this query's caller only.
   m_bSiteTypeRunning = FALSE;
   ISSOCheckSink* const pSink = std::exchange(m_pSiteTypeSink, nullptr);
-  if (!text) return 0;  // the query failed before a reply
+  if (!text) {
+    // The query could not be sent (its request could not be made): answered as no reply.
+    if (pSink != nullptr) pSink->OnCheckSiteType(KXSSO_RESULT_SITE_TYPE_UNREADABLE, KXSSO_SITE_TYPE_NONE);
+    return 0;
+  }
   KX_TRACE_DETAIL("CKXSSOMgr::OnXMLResponse", KX_NAMED("sxml", text.get()));
   bool loaded = false;
   const int siteType = SiteTypeOfReply(text.get(), loaded);

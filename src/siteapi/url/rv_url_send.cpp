@@ -99,6 +99,7 @@ BOOL CRvURLCtrl::AddOneHttpGet(UINT nType, LPCWSTR lpszUrl, HWND hWnd, CURLParam
       bProxy ? m_strProxyPassword.c_str() : nullptr, bodyBytes.empty() ? nullptr : bodyBytes.data(),
       bodyBytes.size(), m_bUtf8Reply, nContentMode, strHeaders.empty() ? nullptr : strHeaders.c_str());
   if (KXCommonClass::IsKXDebugMode()) CCommItem::IsWrongRequest(strUrl.c_str(), strGivenBody.c_str(), FALSE);
+  pGet = StartedOrNull(pGet);
   if (!pGet) {
     PostNotStarted(hWnd, nType);
     pRecord->Release();
@@ -122,10 +123,10 @@ BOOL CRvURLCtrl::AddOneHttpGet(IHttpGet* pGet, HWND hWnd, UINT nType, CURLParam*
       const std::wstring strUrl = L"https://" + m_strHost + L"/" + kXmlServicePath;
       const std::string bodyBytes = m_bUtf8Reply ? Utf8Bytes(strEnvelope) : AnsiBytes(strEnvelope);
       const bool bProxy = m_bUseProxyAuth != FALSE;
-      pGet =
-          new (std::nothrow) CHttpGet(this, hWnd, strUrl.c_str(), bProxy ? m_strProxyUser.c_str() : nullptr,
-                                      bProxy ? m_strProxyPassword.c_str() : nullptr, bodyBytes.data(),
-                                      bodyBytes.size(), m_bUtf8Reply, kContentModeNoForm, nullptr);
+      pGet = StartedOrNull(new (std::nothrow)
+                               CHttpGet(this, hWnd, strUrl.c_str(), bProxy ? m_strProxyUser.c_str() : nullptr,
+                                        bProxy ? m_strProxyPassword.c_str() : nullptr, bodyBytes.data(),
+                                        bodyBytes.size(), m_bUtf8Reply, kContentModeNoForm, nullptr));
     }
     if (!pGet) {
       KX_TRACE_INFO("Post WM_URLRESPONSE message to parent window", KX_VAR(hWnd));

@@ -59,6 +59,7 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
                  std::char_traits<char>::length(pBytes), m_bUtf8Reply, kContentModeNoForm, nullptr);
   }
   if (KXCommonClass::IsKXDebugMode()) CCommItem::IsWrongRequest(m_strHost.c_str(), strBody.c_str(), TRUE);
+  pGet = StartedOrNull(pGet);
   if (!pGet) {
     ::PostMessageW(hParent, WM_XMLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, GetPostParam(pRecord));
     if (pRecord) pRecord->Release();

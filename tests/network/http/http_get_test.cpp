@@ -15,6 +15,7 @@
 #include "http_test_support.h"
 #include "plain_http_server.h"
 #include "support/fixtures.h"
+#include "support/refuse_window_class.h"
 
 namespace kx::test {
 namespace {
@@ -290,6 +291,59 @@ TEST_F(HttpGetTest, ReleasingInsideOnOpenedEndsTheRequestAfterItsTick) {
   EXPECT_TRUE(trace.Contains("--> KX32.9_TM_0003 CHttpGet::CHttpGet1 this="));
   EXPECT_TRUE(trace.Contains("--> KX32.9_TM_0003 CHttpGet::~CHttpGet this="));
   EXPECT_TRUE(trace.Contains("<-- KX32.9_TM_0003 CHttpGet::~CHttpGet \n"));
+}
+
+TEST_F(HttpGetTest, ReleasingInsideOnOpenedWithoutItsReaperEndsTheRequestAfterItsTick) {
+  CTraceFile trace;
+  CRecordingSink sink;
+  auto* request = new CHttpGet(&sink, nullptr, (m_site + L"/probe/echo").c_str(), nullptr, nullptr, nullptr,
+                               0, TRUE, 0, nullptr);
+  const HWND hTimerWnd = request->GetTimerWindow();
+  bool bAliveAfterRelease = false;
+  sink.fnOnOpened = [&](IHttpGet* pRequest) {
+    // The request's reaper window goes, so the release cannot hand the deletion to it.
+    const HWND hReaper = ::FindWindowExW(HWND_MESSAGE, nullptr, L"KxHttpGetReaper", nullptr);
+    ASSERT_NE(hReaper, nullptr);
+    ASSERT_TRUE(::DestroyWindow(hReaper));
+    pRequest->Release();
+    bAliveAfterRelease = ::IsWindow(hTimerWnd) != FALSE;
+  };
+  ASSERT_TRUE(PumpUntilSignalled(sink.hOpened));
+  EXPECT_TRUE(bAliveAfterRelease) << "the request was deleted inside its own tick";
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hTimerWnd); }));
+  EXPECT_TRUE(trace.Contains("<-- KX32.9_TM_0003 CHttpGet::~CHttpGet \n"));
+}
+
+TEST_F(HttpGetTest, ARequestWhoseWindowsCannotBeMadeIsNotSent) {
+  for (const wchar_t* windowClass : {L"MyTimerModule", L"KxHttpGetReaper"}) {
+    SCOPED_TRACE(Narrow(windowClass));
+    CTraceFile trace;
+    CRecordingSink sink;
+    CHttpGet* request = nullptr;
+    {
+      CRefuseWindowClass refuse(windowClass);
+      ASSERT_TRUE(refuse.IsActive());
+      request = new CHttpGet(&sink, nullptr, (m_site + L"/probe/echo").c_str(), nullptr, nullptr, nullptr, 0,
+                             TRUE, 0, nullptr);
+      EXPECT_EQ(refuse.Refused(), 1);
+    }
+    EXPECT_FALSE(request->Started());
+    // Nothing is under way that could answer: no worker, no ticks.
+    EXPECT_TRUE(PumpPending());
+    EXPECT_EQ(request->GetThreadHandle(), nullptr);
+    request->Release();
+    ASSERT_TRUE(PumpUntil([&] { return trace.Contains("<-- KX32.9_TM_0003 CHttpGet::~CHttpGet \n"); }));
+    EXPECT_TRUE(sink.opened.empty());
+    EXPECT_EQ(sink.ParseCount(), 0u);
+  }
+  // With its windows a request is sent again.
+  CRecordingSink sink;
+  auto* request = new CHttpGet(&sink, nullptr, (m_site + L"/probe/echo").c_str(), nullptr, nullptr, nullptr,
+                               0, TRUE, 0, nullptr);
+  EXPECT_TRUE(request->Started());
+  sink.fnOnOpened = [](IHttpGet* pRequest) { pRequest->Release(); };
+  ASSERT_TRUE(PumpUntilSignalled(sink.hOpened));
+  EXPECT_FALSE(sink.opened.front().empty());
 }
 
 }  // namespace
