@@ -13,6 +13,7 @@
 #include "siteapi/request/oauth_helper.h"
 #include "siteapi/request/site_messages.h"
 #include "siteapi/xml/rv_xml_ctrl.h"
+#include "support/refuse_window_class.h"
 
 namespace kx::test {
 namespace {
@@ -131,6 +132,37 @@ TEST_F(OAuthHopTest, ClientDestroyedWhileItsRefreshRunsGetsNothing) {
   const Json::Value requests = SiteRequests(kService);
   ASSERT_EQ(requests.size(), 1u) << "only the survivor's request is sent";
   EXPECT_EQ(requests[0]["body"].asString().find("bob"), std::string::npos);
+}
+
+TEST_F(OAuthHopTest, ARequestWhoseRefreshHasNoWindowIsAnsweredAtOnce) {
+  CResultWindow window;
+  std::vector<long> probeResults;
+  CHopProbe probe(probeResults);
+  CRvXMLCtrl client;
+  Configure(client);
+  {
+    CRefuseWindowClass refuse(kHopClassPrefix);
+    ASSERT_TRUE(refuse.IsActive());
+    probe.DoRefreshOAuth();
+    ASSERT_EQ(probeResults.size(), 1u) << "answered inside the call";
+    EXPECT_LT(probeResults[0], 0);
+    ASSERT_TRUE(client.CheckUser(window.Get(), std::wstring(L"alice")));
+    EXPECT_EQ(refuse.Refused(), 2);
+  }
+  // The parked request is answered as after a failed refresh, and no refresh was asked for.
+  ASSERT_TRUE(window.WaitFor(WM_XMLRESPONSE));
+  EXPECT_EQ(HIWORD(window.Messages().back().wParam), 10);
+  EXPECT_NE(LOWORD(window.Messages().back().wParam), 1);
+  if (auto* pRecord = reinterpret_cast<CXMLParam*>(window.Messages().back().lParam)) pRecord->Release();
+  EXPECT_TRUE(SiteRequests(kTokenPath).empty());
+  EXPECT_TRUE(SiteRequests(kService).empty());
+
+  // The next call makes the window, and the refresh goes on as usual.
+  ASSERT_TRUE(client.CheckUser(window.Get(), std::wstring(L"alice")));
+  ASSERT_TRUE(window.WaitFor(WM_XMLRESPONSE, 2));
+  EXPECT_EQ(window.Messages().back().wParam, MAKEWPARAM(1, 10));
+  if (auto* pRecord = reinterpret_cast<CXMLParam*>(window.Messages().back().lParam)) pRecord->Release();
+  EXPECT_EQ(probeResults.size(), 1u);
 }
 
 }  // namespace

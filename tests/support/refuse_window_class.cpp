@@ -1,5 +1,6 @@
 #include "support/refuse_window_class.h"
 
+#include <string_view>
 #include <utility>
 
 namespace kx::test {
@@ -12,7 +13,8 @@ thread_local int t_refused = 0;
 LRESULT CALLBACK RefuseClass(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     wchar_t name[256] = {};
-    if (::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 256) > 0 && t_className == name) {
+    if (::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 256) > 0 &&
+        std::wstring_view(name).starts_with(t_className)) {
       ++t_refused;
       return 1;
     }
@@ -22,8 +24,8 @@ LRESULT CALLBACK RefuseClass(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-CRefuseWindowClass::CRefuseWindowClass(std::wstring className) {
-  t_className = std::move(className);
+CRefuseWindowClass::CRefuseWindowClass(std::wstring classNamePrefix) {
+  t_className = std::move(classNamePrefix);
   t_refused = 0;
   m_hHook = ::SetWindowsHookExW(WH_CBT, &RefuseClass, nullptr, ::GetCurrentThreadId());
 }

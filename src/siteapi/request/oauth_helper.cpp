@@ -12,10 +12,12 @@ namespace {
 
 constexpr wchar_t kSyncClassPrefix[] = L"oauth.help.class-";
 
-// Owns the window through the interface that the completion posts to.
+// Owns the window through the interface that the completion posts to; NULL when the window
+// cannot be made.
 std::shared_ptr<ISyncToMainThread> MakeSyncWindow() {
   const std::wstring className = std::wstring(kSyncClassPrefix) + CreateGuidString().GetString();
   auto spWindow = std::make_shared<CSyncWnd>(className.c_str());
+  if (spWindow->GetHwnd() == nullptr) return nullptr;
   return std::shared_ptr<ISyncToMainThread>(spWindow, spWindow.get());
 }
 
@@ -31,17 +33,25 @@ CRvCtrlOAuthHelper::~CRvCtrlOAuthHelper() {
 
 void CRvCtrlOAuthHelper::DoRefreshOAuth() {
   KX_SCOPE("CRvCtrlOAuthHelper::DoRefreshOAuth");
-  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_spSyncWnd) m_spSyncWnd = MakeSyncWindow();
-
-  std::weak_ptr<CRvCtrlHelper> wpHelper = m_spCtrlHelper;
-  std::weak_ptr<ISyncToMainThread> wpWindow = m_spSyncWnd;
-  kx::siteapi::RequestTokenRefresh([wpHelper, wpWindow](long hr) {
-    const std::shared_ptr<ISyncToMainThread> spWindow = wpWindow.lock();
-    if (!spWindow) return;
-    spWindow->Post([wpHelper, hr] {
-      const std::shared_ptr<CRvCtrlHelper> spHelper = wpHelper.lock();
-      if (spHelper && spHelper->m_pOwner) spHelper->m_pOwner->OnGetOAuthToken(hr);
-    });
-  });
+  {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_spSyncWnd) m_spSyncWnd = MakeSyncWindow();
+    if (m_spSyncWnd) {
+      std::weak_ptr<CRvCtrlHelper> wpHelper = m_spCtrlHelper;
+      std::weak_ptr<ISyncToMainThread> wpWindow = m_spSyncWnd;
+      kx::siteapi::RequestTokenRefresh([wpHelper, wpWindow](long hr) {
+        const std::shared_ptr<ISyncToMainThread> spWindow = wpWindow.lock();
+        if (!spWindow) return;
+        spWindow->Post([wpHelper, hr] {
+          const std::shared_ptr<CRvCtrlHelper> spHelper = wpHelper.lock();
+          if (spHelper && spHelper->m_pOwner) spHelper->m_pOwner->OnGetOAuthToken(hr);
+        });
+      });
+      return;
+    }
+  }
+  // No result could come back to this thread: the refresh fails here, and the next call tries
+  // to make the window again.
+  KX_TRACE_ERROR("CRvCtrlOAuthHelper::DoRefreshOAuth: no window for the result; no refresh");
+  OnGetOAuthToken(E_FAIL);
 }

@@ -32,7 +32,9 @@ class CRvCtrlOAuthHelper {
   CRvCtrlOAuthHelper& operator=(const CRvCtrlOAuthHelper&) = delete;
   virtual ~CRvCtrlOAuthHelper();
 
-  // Starts or joins a token refresh; returns at once.
+  // Starts or joins a token refresh; returns at once. When the marshalling window cannot be made,
+  // no refresh starts and OnGetOAuthToken runs inside this call with a failure: park what waits
+  // for the result before calling.
   void DoRefreshOAuth();
 
   // The refresh result on the user-interface thread: not negative for success.

@@ -110,8 +110,8 @@ void CRvURLCtrl::OnOpened(IHttpGet* pGet, LPCWSTR lpszReply) {
     }
     if (bCanRetry && bSameSite && pRecord->m_bSentToken) {
       RemoveHttpGet(pGet);
-      DoRefreshOAuth();
       AddToURLParamsVec(pRecord);
+      DoRefreshOAuth();
       return;
     }
     KX_TRACE_WARNING("CRvURLCtrl::OnOpened", KX_VAR(bCanRetry));

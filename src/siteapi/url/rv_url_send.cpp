@@ -73,8 +73,8 @@ BOOL CRvURLCtrl::AddOneHttpGet(UINT nType, LPCWSTR lpszUrl, HWND hWnd, CURLParam
   const bool bOAuthInUse = IsOAuthInUse() != FALSE;
   const bool bOAuth = bOAuthInUse && MayCarryToken(*pRecord, strUrl);
   if (bOAuth && NeedsTokenFirst()) {
-    DoRefreshOAuth();
     AddToURLParamsVec(pRecord);
+    DoRefreshOAuth();
     return TRUE;
   }
 

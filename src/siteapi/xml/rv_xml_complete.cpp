@@ -26,8 +26,8 @@ void CRvXMLCtrl::OnOpened(IHttpGet* pGet, LPCWSTR lpszReply) {
     KX_TRACE_INFO("AccessToken Expired", KX_NAMED("function", "CRvXMLCtrl::OnOpened"));
     if (bCanRetry) {
       RemoveHttpGet(pGet);
-      DoRefreshOAuth();
       AddToVecXMLParams(pRecord);
+      DoRefreshOAuth();
       return;
     }
     KX_TRACE_WARNING("CRvXMLCtrl::OnOpened", KX_VAR(bCanRetry));

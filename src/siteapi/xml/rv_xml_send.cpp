@@ -38,8 +38,8 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
   const bool bOwnServer = !pRecord || GoesToOwnServer(*pRecord);
   if (!IsTokenFree(nType) && bOwnServer && IsOAuthInUse() && NeedsTokenFirst()) {
     KX_TRACE_INFO("CRvXMLCtrl::AddOneHttpGet", KX_NAMED("Pending call", nType));
-    DoRefreshOAuth();
     AddToVecXMLParams(pRecord);
+    DoRefreshOAuth();
     return TRUE;
   }
 
