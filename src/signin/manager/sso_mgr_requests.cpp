@@ -100,7 +100,6 @@ void CKXSSOMgr::CheckZJTicket(ISSOCheckSink* pSink, HWND hParent, LPCWSTR lpszSi
 void CKXSSOMgr::GetThirdPartyOAuthToken(IThirdPartyTokenSink* pSink, HWND hParent, int nClientType,
                                         LPCWSTR lpszSiteUrl) {
   KX_SCOPE("CKXSSOMgr::GetThirdPartyOAuthToken", KX_VAR(lpszSiteUrl));
-  // As for CheckZJTicket.
   if (!EnsureWindowAndBrowser(lpszSiteUrl)) {
     const ThirdPartyTokenInfo info{L"", L"", L"", L""};
     if (pSink != nullptr) pSink->OnGetThirdPartyOAuthToken(KXSSO_RESULT_NETWORK_ERROR, &info);
