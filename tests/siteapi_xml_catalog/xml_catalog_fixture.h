@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "site_client_support.h"
@@ -40,9 +41,23 @@ class XmlCatalogTest : public ::testing::Test {
     if (cutAfterBytes >= 0) script["cutAfterBytes"] = cutAfterBytes;
     return AddSiteScript(Json::FastWriter().write(script));
   }
+  // Sends with the builder and waits for its answer: the record it carries, or NULL.
+  CXMLParam* Answer(const std::function<BOOL(CRvXMLCtrl&, HWND)>& send) {
+    const size_t before = m_window.Count(WM_XMLRESPONSE);
+    if (!send(m_client, m_window.Get())) return nullptr;
+    return NextAnswer(before);
+  }
+  // Waits for the answer after the first `before` ones: the record it carries, or NULL.
+  CXMLParam* NextAnswer(size_t before) {
+    if (!m_window.WaitFor(WM_XMLRESPONSE, before + 1)) return nullptr;
+    m_wParam = m_window.Messages().back().wParam;
+    return reinterpret_cast<CXMLParam*>(m_window.Messages().back().lParam);
+  }
+  int Result() const { return LOWORD(m_wParam); }
 
   CResultWindow m_window;
   CRvXMLCtrl m_client;
+  WPARAM m_wParam = 0;
 };
 
 }  // namespace kx::test

@@ -47,17 +47,6 @@ class XmlReplyParsersTest : public XmlCatalogTest {
   static void Script(const std::string& body, int cutAfterBytes = -1) {
     ASSERT_TRUE(ScriptReply(body, cutAfterBytes));
   }
-  // Sends with the builder and waits for its answer: the record it carries, or NULL.
-  CXMLParam* Answer(const std::function<BOOL(CRvXMLCtrl&, HWND)>& send) {
-    const size_t before = m_window.Count(WM_XMLRESPONSE);
-    if (!send(m_client, m_window.Get())) return nullptr;
-    if (!m_window.WaitFor(WM_XMLRESPONSE, before + 1)) return nullptr;
-    m_wParam = m_window.Messages().back().wParam;
-    return reinterpret_cast<CXMLParam*>(m_window.Messages().back().lParam);
-  }
-  int Result() const { return LOWORD(m_wParam); }
-
-  WPARAM m_wParam = 0;
 };
 
 TEST_F(XmlReplyParsersTest, SiteSettings) {

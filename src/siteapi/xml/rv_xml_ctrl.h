@@ -33,6 +33,8 @@ class CXML;
 class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthHelper {
  public:
   static constexpr UINT kUserQuery = 10;
+  // Two meeting lists in one reply, which the request object folds into one before the parse.
+  static constexpr UINT kMeetingSummary = 20;
   static constexpr UINT kSiteTypeQuery = 32;
   static constexpr UINT kSessionInfoLookup = 38;
 

@@ -67,6 +67,7 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
   }
   pGet->m_hOwnerWnd = hParent;
   pGet->m_nType = static_cast<int>(nType);
+  pGet->m_bCombineMeetingLists = nType == kMeetingSummary ? TRUE : FALSE;
   pGet->m_pParam = pRecord;
   AddHttpGet(pGet, pRecord);
   ReleaseFinished();
