@@ -48,7 +48,6 @@ size_t MergeAndParse(const std::wstring& reply) {
   CRvXMLCtrl client;
   auto* record = new CXMLParam;
   record->m_nPacketType = kMeetingListType;
-  client.m_bTwoQuery = TRUE;
   client._ParseResp(std::wstring(merged.Get(), merged.Length()), record);
   const size_t meetings = client.m_arrMeets.size();
   record->Release();

@@ -228,14 +228,62 @@ TEST_F(XmlReplyParsersTest, MeetingListKeepsWhatMayBeJoined) {
   ASSERT_NE(Answer(load), nullptr);
   EXPECT_EQ(m_client.m_arrMeets.size(), 2u);
   EXPECT_EQ(m_client.GetMeetingInfo(L"4"), nullptr);
+}
 
-  // Two queries: the meetings of the last body came from the host's query.
-  Script(SuccessOfEach({Session("5", "Invited"), Session("6", "Hosted")}));
-  ASSERT_NE(Answer([&](CRvXMLCtrl& c, HWND h) { return c.LoadMeets(h, &from, nullptr, 10, TRUE); }), nullptr);
-  ASSERT_EQ(m_client.m_arrMeets.size(), 2u);
-  EXPECT_FALSE(m_client.GetMeetingInfo(L"5")->m_bFromHostQuery);
-  EXPECT_TRUE(m_client.GetMeetingInfo(L"6")->m_bFromHostQuery);
-  EXPECT_FALSE(m_client.m_bTwoQuery);
+// The meetings of a two-query list's last body came from the host's query; a list of one query
+// has none of those, also after a two-query list that failed.
+TEST_F(XmlReplyParsersTest, OnlyTwoQueryListsMarkTheHostsMeetings) {
+  const std::string failure = std::string("<serv:message") + kNamespaces +
+                              "><serv:header><serv:response><serv:result>FAILURE</serv:result>"
+                              "<serv:exceptionID>030005</serv:exceptionID></serv:response></serv:header>"
+                              "</serv:message>";
+  const SYSTEMTIME from = {2026, 3, 0, 7, 0, 0, 0, 0};
+  const auto twoQueries = [&](CRvXMLCtrl& c, HWND h) { return c.LoadMeets(h, &from, nullptr, 10, TRUE); };
+  struct Step {
+    const char* name;
+    std::string reply;
+    std::function<BOOL(CRvXMLCtrl&, HWND)> send;
+    int result;
+    std::vector<std::pair<const wchar_t*, bool>> fromHostQuery;  // session key, expected mark
+  };
+  const Step steps[] = {
+      {"two queries",
+       SuccessOfEach({Session("5", "Invited"), Session("6", "Hosted")}),
+       twoQueries,
+       1,
+       {{L"5", false}, {L"6", true}}},
+      {"two queries by e-mail",
+       SuccessOfEach({Session("7", "Invited"), Session("8", "Hosted")}),
+       [](CRvXMLCtrl& c, HWND h) {
+         return c.SearchMeetByEmail(h, L"bob@acme.example", L"03/07/2026 00:00:00", L"");
+       },
+       1,
+       {{L"7", false}, {L"8", true}}},
+      {"two queries that fail", failure, twoQueries, 0, {}},
+      {"then one query",
+       Success(Session("9", "Own")),
+       [&](CRvXMLCtrl& c, HWND h) { return c.LoadMeets(h, &from, nullptr, 10, FALSE); },
+       1,
+       {{L"9", false}}},
+      {"two queries that fail again", failure, twoQueries, 0, {}},
+      {"then the summary of one list",
+       Success(Session("10", "Summary")),
+       [&](CRvXMLCtrl& c, HWND h) { return c.LoadMeetsSummary(h, &from, nullptr, 2); },
+       1,
+       {{L"10", false}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Script(step.reply);
+    ASSERT_NE(Answer(step.send), nullptr);
+    EXPECT_EQ(Result(), step.result);
+    ASSERT_EQ(m_client.m_arrMeets.size(), step.fromHostQuery.size());
+    for (const auto& [key, bFromHost] : step.fromHostQuery) {
+      const MeetingInfo* meeting = m_client.GetMeetingInfo(key);
+      ASSERT_NE(meeting, nullptr);
+      EXPECT_EQ(meeting->m_bFromHostQuery != FALSE, bFromHost) << Narrow(key);
+    }
+  }
 }
 
 TEST_F(XmlReplyParsersTest, SingleMeeting) {

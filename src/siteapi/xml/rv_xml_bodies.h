@@ -20,8 +20,6 @@ struct CEnvelopeContext {
   const std::wstring& strUserId;
   const std::wstring& strSessionTicket;
   BOOL bUtf8Reply = FALSE;
-  // The client's two-query mark, which the list bodies of two queries set for their parser.
-  BOOL* pTwoQuery = nullptr;
 };
 
 // The body of the record's type; false for a type whose body is not offered.

@@ -159,8 +159,6 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   // CRvCtrlOAuthHelper
   void OnGetOAuthToken(long hr) override;
 
-  BOOL m_bTwoQuery = FALSE;
-
  private:
   // Makes a record of the type with its creation reference; NULL when memory runs out.
   static CXMLParam* NewRecord(UINT nType);

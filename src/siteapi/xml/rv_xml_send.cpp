@@ -121,8 +121,7 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
       xml.RemoveNodes(L"password");
       if (bCredentials) xml.CreateNode(L"securityContext", L"sessionTicket", m_strSessionTicket.c_str());
     }
-    if (!ApplyTypeBody(xml, *pRecord,
-                       CEnvelopeContext{m_strUserId, m_strSessionTicket, m_bUtf8Reply, &m_bTwoQuery}))
+    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, m_strSessionTicket, m_bUtf8Reply}))
       return FALSE;
     if (!IsTokenFree(nType) && bCredentials && IsOAuthInUse()) {
       const std::wstring strToken = SignedInSiteToken();

@@ -87,7 +87,6 @@ bool MeetingSummaryBody(CXML& xml, const CXMLParam& record, const CEnvelopeConte
 bool TwoQueryListBody(CXML& xml, const CXMLParam& record, const CEnvelopeContext& context,
                       std::initializer_list<const wchar_t*> services, const wchar_t* pszHostTag,
                       const std::wstring& strHost) {
-  if (context.pTwoQuery) *context.pTwoQuery = TRUE;
   RemoveListNodes(xml);
   const IXMLDOMNodePtr pFirst = FirstBodyContent(xml);
   Append(xml, Append(xml, pFirst, L"listControl"), L"maximumNum", L"500");

@@ -26,6 +26,9 @@ constexpr wchar_t kInProgress[] = L"INPROGRESS";
 constexpr wchar_t kGmtZone[] = L"GMT 00:00, Greenwich Standard Time(Casablanca)";
 constexpr int kGmtZoneId = 20;
 constexpr size_t kListGrowth = 16;
+// The list requests of two queries, whose last body answers the host's query.
+constexpr int kTwoQueryListType = 33;
+constexpr int kMeetingsByEmailType = 35;
 
 int Decimal(const std::wstring& text) { return kx::xml::ReadLeadingInt32(text.c_str()); }
 
@@ -140,10 +143,12 @@ void ReadSessionField(MeetingInfo& meeting, IXMLDOMNode* pField) {
   }
 }
 
-// Types 0, 14, 20, 33 and 35: the sessions of every body.
-void ParseMeetingList(CRvXMLCtrl& client, const CXML& xml, const std::wstring&, CXMLParam&) {
+// Types 0, 14, 20, 33 and 35: the sessions of every body. Whether the last body answers the
+// host's query is the record's type: the client's state may belong to a later request.
+void ParseMeetingList(CRvXMLCtrl& client, const CXML& xml, const std::wstring&, CXMLParam& record) {
   KX_SCOPE("CRvXMLCtrl::GetMeets");
   const bool bAllowUnlisted = AllowsUnlisted(xml);
+  const bool bTwoQuery = record.GetType() == kTwoQueryListType || record.GetType() == kMeetingsByEmailType;
   const std::vector<IXMLDOMNodePtr> bodies = ListNodes(xml.GetElementsByTagName(L"serv:bodyContent"));
   for (size_t i = 0; i < bodies.size(); ++i) {
     for (const IXMLDOMNodePtr& pSession : ElementChildren(bodies[i].Get())) {
@@ -151,14 +156,13 @@ void ParseMeetingList(CRvXMLCtrl& client, const CXML& xml, const std::wstring&, 
       std::unique_ptr<MeetingInfo> pMeeting(new (std::nothrow) MeetingInfo);
       if (!pMeeting) continue;
       pMeeting->m_nQueryMask = 1;
-      pMeeting->m_bFromHostQuery = client.m_bTwoQuery && i + 1 == bodies.size();
+      pMeeting->m_bFromHostQuery = bTwoQuery && i + 1 == bodies.size() ? TRUE : FALSE;
       for (const IXMLDOMNodePtr& pField : ElementChildren(pSession.Get()))
         ReadSessionField(*pMeeting, pField.Get());
       ParseDateTime(pMeeting->m_strStartTime, pMeeting->m_stStart);
       AddMeeting(client.m_arrMeets, std::move(pMeeting), bAllowUnlisted);
     }
   }
-  client.m_bTwoQuery = FALSE;
 }
 
 // Type 34: the one session of the reply.
