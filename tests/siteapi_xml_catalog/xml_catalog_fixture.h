@@ -31,14 +31,16 @@ class XmlCatalogTest : public ::testing::Test {
       if (m.message == WM_XMLRESPONSE && m.lParam) reinterpret_cast<CXMLParam*>(m.lParam)->Release();
     }
   }
-  // The next request to the XML service gets this reply, cut after that many bytes when not -1.
-  static bool ScriptReply(const std::string& body, int cutAfterBytes = -1) {
+  // The next request to the XML service gets this reply, cut after that many bytes when not -1,
+  // held back for delayMs when not 0.
+  static bool ScriptReply(const std::string& body, int cutAfterBytes = -1, int delayMs = 0) {
     Json::Value script;
     script["match"]["path"] = "/TVOService/XMLService";
     script["reply"]["status"] = 200;
     script["reply"]["body"] = body;
     script["times"] = 1;
     if (cutAfterBytes >= 0) script["cutAfterBytes"] = cutAfterBytes;
+    if (delayMs > 0) script["delayMs"] = delayMs;
     return AddSiteScript(Json::FastWriter().write(script));
   }
   // Sends with the builder and waits for its answer: the record it carries, or NULL.

@@ -159,6 +159,23 @@ TEST_F(XmlReplyParsersTest, MeetingByKey) {
   EXPECT_TRUE(reinterpret_cast<CXMLParam*>(m_window.Messages()[1].lParam)->m_bIsHost);
 }
 
+// The client moves to another host and user while the request is under way (the site holds the
+// reply back): the reply is read against the host and the user that the request was sent with.
+TEST_F(XmlReplyParsersTest, MeetingByKeyIsReadForTheHostAndUserItWasSentWith) {
+  ASSERT_TRUE(ScriptReply(Success("<ep:passwordReq>false</ep:passwordReq>"
+                                  "<ep:host><ep:tavroId>alice</ep:tavroId></ep:host>"),
+                          -1, 500));
+  const size_t before = m_window.Count(WM_XMLRESPONSE);
+  ASSERT_TRUE(m_client.GetMeetByMeetingKey(m_window.Get(), L"1000001"));
+  m_client.m_strServer = m_client.m_strHost = L"elsewhere.example";
+  m_client.m_strUserId = L"bob";
+  CXMLParam* record = NextAnswer(before);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Result(), 1);
+  EXPECT_EQ(record->m_strRequestUrl, SiteServer());
+  EXPECT_TRUE(record->m_bIsHost);
+}
+
 TEST_F(XmlReplyParsersTest, WholeRepliesAndTheUserWithATicket) {
   // The site, the user and the meeting type; the user and the card.
   const std::string three =

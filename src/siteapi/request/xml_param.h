@@ -59,6 +59,10 @@ class CXMLParam : public CRequestParam {
   // The host that a request of its own goes to (the site's settings at a given host); empty: the
   // client's own server. Tickets, passwords and tokens go only to the own server.
   std::wstring m_strTargetHost;
+  // The client's XML service host and user id as the envelope was built. The reply parsers read
+  // these on the worker, since the user-interface thread may change the client's meanwhile.
+  std::wstring m_strSentHost;
+  std::wstring m_strSentUserId;
 
  protected:
   ~CXMLParam() override = default;

@@ -110,6 +110,8 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
   // The session-aggregate envelope has no security context: nothing is added to it.
   xml.CreateNode(L"securityContext", L"clientInfo", kClientInfo);
   pRecord->m_bSentToken = false;
+  pRecord->m_strSentHost = m_strHost;
+  pRecord->m_strSentUserId = m_strUserId;
   const bool bCredentials = GoesToOwnServer(*pRecord);
   if (nType != kSiteTypeQuery && nType != kSessionInfoLookup) {
     xml.SetNodeValue(L"tavroID", m_strUserId.c_str());

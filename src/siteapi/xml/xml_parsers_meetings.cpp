@@ -215,16 +215,16 @@ bool ReadLookupState(const CXML& xml, const wchar_t* pszPrefix, const char* pszT
   return true;
 }
 
-// Types 19 and 30: one meeting by key, and whether the user hosts it.
-void ParseMeetingByKey(CRvXMLCtrl& client, const CXML& xml, const std::wstring&, CXMLParam& record) {
+// Types 19 and 30: one meeting by key, and whether the user who asked hosts it.
+void ParseMeetingByKey(CRvXMLCtrl&, const CXML& xml, const std::wstring&, CXMLParam& record) {
   std::wstring text;
   const bool bAltHost = ReadText(xml, L"ep:isAlternateHost", text) && text == L"true";
   const bool bCreator = ReadText(xml, L"ep:isCreator", text) && text == L"true";
-  const bool bHostId = ReadChildText(xml, L"ep:host", L"ep:tavroId", text) && text == client.m_strUserId;
+  const bool bHostId = ReadChildText(xml, L"ep:host", L"ep:tavroId", text) && text == record.m_strSentUserId;
   record.m_bIsHost = bAltHost || bCreator || bHostId;
   if (!ReadLookupState(xml, L"ep:", "KX_MEET_GETBYKEY", record)) return;
   ReadText(xml, L"ep:email", record.m_strEmail);
-  record.m_strRequestUrl = client.m_strHost;
+  record.m_strRequestUrl = record.m_strSentHost;
 }
 
 // A link that a reply names is opened only when it is a web page.
