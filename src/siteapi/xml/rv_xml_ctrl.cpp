@@ -64,6 +64,8 @@ void CRvXMLCtrl::Clear() {
 MeetingInfo* CRvXMLCtrl::GetMeetingInfo(const wchar_t* lpszMeetKey) {
   KX_SCOPE("CRvXMLCtrl::GetMeetingInfo", KX_NAMED("lpszMeetKey", lpszMeetKey ? lpszMeetKey : L""));
   if (!lpszMeetKey) return nullptr;
+  // A later reply may be appending to the list on its worker.
+  const CParseLock lock(*this);
   for (const std::unique_ptr<MeetingInfo>& pMeeting : m_arrMeets) {
     if (pMeeting->m_strSessionKey == lpszMeetKey) return pMeeting.get();
   }

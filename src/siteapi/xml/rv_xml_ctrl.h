@@ -108,9 +108,12 @@ class CRvXMLCtrl : public IHttpGetSink, public CHttpGetMgr, public CRvCtrlOAuthH
   // The record's m_strRequestUrl names the service.
   BOOL DoXMLExchange(CXMLParam* pRecord);
 
-  // The first meeting of the list with that session key (case-sensitive); NULL when none.
+  // The first meeting of the list with that session key (case-sensitive); NULL when none. It
+  // waits for a reply parser that is filling the list. The meeting lives until the list is
+  // emptied (Clear, or the next request that reads meetings).
   MeetingInfo* GetMeetingInfo(const wchar_t* lpszMeetKey);
-  // The meetings that the list parsers read. Changed only under the parse lock.
+  // The meetings that the list parsers read. Changed only under the parse lock: read it directly
+  // only while no request that reads meetings is running, else through GetMeetingInfo.
   std::vector<std::unique_ptr<MeetingInfo>> m_arrMeets;
   // The send step of every request type. When the request cannot be started, WM_XMLRESPONSE with
   // result 0 goes to hParent, the record is released and the result is FALSE.
