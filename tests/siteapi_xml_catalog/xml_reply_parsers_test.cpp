@@ -167,8 +167,9 @@ TEST_F(XmlReplyParsersTest, MeetingByKeyIsReadForTheHostAndUserItWasSentWith) {
                           -1, 500));
   const size_t before = m_window.Count(WM_XMLRESPONSE);
   ASSERT_TRUE(m_client.GetMeetByMeetingKey(m_window.Get(), L"1000001"));
-  m_client.m_strServer = m_client.m_strHost = L"elsewhere.example";
+  m_client.m_strServer = L"elsewhere.example";
   m_client.m_strUserId = L"bob";
+  ASSERT_TRUE(m_client.IsSiteInfoValid());  // as the next request's site test does
   CXMLParam* record = NextAnswer(before);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(Result(), 1);
