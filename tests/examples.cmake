@@ -50,7 +50,10 @@ add_test(NAME kx_dist_kxsso_host COMMAND "${CMAKE_SOURCE_DIR}/testbed/check-bina
 add_test(NAME kx_example_minimal_host
          COMMAND bash -c "exec \"$0\" \"$1\" \"Z:$2\" \"$KX_SITE_URL/scripted\""
                  "${CMAKE_SOURCE_DIR}/testbed/wine-run" $<TARGET_FILE:kxsso-minimal-host> "${KX_DIST_DIR}/kxSSO.dll")
-set_tests_properties(kx_example_minimal_host PROPERTIES PASS_REGULAR_EXPRESSION "result 1, ticket of [1-9][0-9]* characters")
+# It signs in at the shared test site and caches its ticket in the prefix's registry, which other
+# tests reset and script.
+set_tests_properties(kx_example_minimal_host PROPERTIES PASS_REGULAR_EXPRESSION "result 1, ticket of [1-9][0-9]* characters"
+                     RESOURCE_LOCK registry)
 add_test(NAME kx_readme_quotes_minimal_host
          COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
                  -DEXAMPLE=${CMAKE_SOURCE_DIR}/examples/minimal_host/minimal_host.cpp
