@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "network/http/http_get.h"
 #include "network/oauth/oauth_api_response_check.h"
 #include "network/oauth/oauth_data_model.h"
 #include "siteapi/request/site_messages.h"
@@ -43,6 +44,20 @@ int GrantedCount(const std::wstring& strSite) {
   Json::Value grants;
   SiteControl(L"GET", L"/_kx/sites/" + strSite + L"/grants", {}, &grants);
   return grants["granted"].asInt();
+}
+
+size_t TimeOutRunning(const CHttpGetMgr& client, const std::function<bool(const CRequestParam&)>& fnWhich) {
+  std::vector<HWND> timerWindows;
+  client.ForEachRunning([&](IHttpGet* pGet, CRequestParam* pRecord) {
+    // The clients run every request through a CHttpGet.
+    if (pRecord && fnWhich(*pRecord)) timerWindows.push_back(static_cast<CHttpGet*>(pGet)->GetTimerWindow());
+  });
+  for (const HWND hTimerWnd : timerWindows) {
+    for (int i = 0; i < CHttpGet::kTimeoutTicks && ::IsWindow(hTimerWnd); ++i) {
+      ::SendMessageW(hTimerWnd, WM_TIMER, CHttpGet::kTimerId, 0);
+    }
+  }
+  return timerWindows.size();
 }
 
 CResultWindow::CResultWindow() {

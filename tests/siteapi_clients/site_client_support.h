@@ -7,9 +7,12 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "siteapi/request/http_get_mgr.h"
+#include "siteapi/request/request_param.h"
 #include "support/pump/message_pump.h"
 #include "support/site/test_site.h"
 
@@ -25,6 +28,11 @@ std::string SignInWithOAuth(const std::wstring& strSite, const std::string& strU
 void SignOutOfOAuth();
 // How many of the site's token grants gave a token.
 int GrantedCount(const std::wstring& strSite);
+
+// Drives each running request of the client whose record passes fnWhich through its own time-out:
+// its timer window gets the ticks that the system would send, so the client hears
+// "1 MINUTE TIME OUT" now and not after a minute. How many requests were timed out.
+size_t TimeOutRunning(const CHttpGetMgr& client, const std::function<bool(const CRequestParam&)>& fnWhich);
 
 // A hidden window that records the messages the clients post to it.
 class CResultWindow {

@@ -14,6 +14,18 @@ namespace kx::test {
 namespace {
 
 constexpr wchar_t kSupportPath[] = L"/dispatcher/FederatedSSO.do";
+constexpr WPARAM kSupportFailed = 0x000D0000;
+
+// The support query's script of the site, newest first: `what` holds the script's reply, delay or
+// cut as JSON members.
+bool SupportScript(const std::string& what, int times = 1) {
+  return AddSiteScript(R"({"match": {"path": "/dispatcher/FederatedSSO.do"}, )" + what +
+                       R"(, "times": )" + std::to_string(times) + "}");
+}
+
+// What the site's URL interface answers a token that it does not take.
+constexpr char kRejectedTokenReply[] =
+    R"("reply": {"status": 200, "body": "<ssoconfig><status>FAILURE</status><Reason>AccessTokenExpired</Reason></ssoconfig>"})";
 
 class UrlClientOAuthTest : public ::testing::Test {
  protected:
@@ -30,6 +42,9 @@ class UrlClientOAuthTest : public ::testing::Test {
       if (m.message == WM_URLRESPONSE && m.lParam) reinterpret_cast<CURLParam*>(m.lParam)->Release();
     }
   }
+
+  // The record of the last result message; null when it carried none.
+  CURLParam* LastRecord() const { return reinterpret_cast<CURLParam*>(m_window.Messages().back().lParam); }
 
   std::string m_strToken;
   CResultWindow m_window;
@@ -92,6 +107,85 @@ TEST_F(UrlClientOAuthTest, TokenThatStaysExpiredIsDeliveredAfterOneResend) {
   ASSERT_NE(pRecord, nullptr);
   EXPECT_NE(pRecord->m_strResponse.find(L"AccessTokenExpired"), std::wstring::npos);
   EXPECT_EQ(SiteRequests(kSupportPath).size(), 2u);
+}
+
+TEST_F(UrlClientOAuthTest, FailedRefreshAnswersTheQueryWithoutAReplyThenReportsTheFailure) {
+  struct Case {
+    const char* name;
+    bool bNoAccessToken;  // the query waits for a token before it is sent
+    size_t sent;          // support queries that reached the site
+  };
+  const Case cases[] = {
+      {"query waiting for a token", true, 0},
+      {"token that the site rejected", false, 1},
+  };
+  m_client.m_strServer = SiteServer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSite();
+    ASSERT_FALSE(SignInWithOAuth(L"acme", "alice", c.bNoAccessToken).empty());
+    ASSERT_EQ(SiteControl(L"POST", L"/_kx/sites/acme/expire-tokens", "{}"), 200u);
+    ASSERT_EQ(SiteControl(L"PUT", L"/_kx/sites/acme", R"({"refreshError": "invalid_grant"})"), 200u);
+    const size_t before = m_window.Messages().size();
+    ASSERT_TRUE(m_client.GetSSOFlag());
+    ASSERT_TRUE(m_window.WaitFor(WM_OAUTHFAILED, m_window.Count(WM_OAUTHFAILED) + 1));
+    ASSERT_EQ(m_window.Messages().size(), before + 2);
+    const CResultWindow::Message& answer = m_window.Messages()[before];
+    EXPECT_EQ(answer.message, static_cast<UINT>(WM_URLRESPONSE));
+    EXPECT_EQ(answer.wParam, kSupportFailed);
+    const auto* pRecord = reinterpret_cast<const CURLParam*>(answer.lParam);
+    ASSERT_NE(pRecord, nullptr);
+    // Nothing of the rejection is left in the record: the receiver reads no reply and no status.
+    EXPECT_EQ(pRecord->GetResultCode(), 0u);
+    EXPECT_EQ(pRecord->GetStatus(), 0);
+    EXPECT_TRUE(pRecord->m_strResponse.empty()) << Narrow(pRecord->m_strResponse);
+    const CResultWindow::Message& failed = m_window.Messages()[before + 1];
+    EXPECT_LT(static_cast<LONG_PTR>(failed.wParam), 0);
+    EXPECT_EQ(failed.lParam, 0);
+    EXPECT_EQ(SiteRequests(kSupportPath).size(), c.sent);
+  }
+}
+
+TEST_F(UrlClientOAuthTest, ResendThatGetsNoReplyReportsNoReply) {
+  struct Case {
+    const char* name;
+    std::string resend;  // the script for the query sent again after the refresh
+    bool bTimeOut;       // the client's request object times out while the site waits
+  };
+  const Case cases[] = {
+      // The connection layer tries a dropped connection again by itself.
+      {"connection cut", R"("cut": true)", false},
+      {"time-out", R"("delayMs": 4000)", true},
+  };
+  m_client.m_strServer = SiteServer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSite();
+    ASSERT_FALSE(SignInWithOAuth(L"acme", "alice").empty());
+    ASSERT_TRUE(SupportScript(c.resend, 3));
+    ASSERT_TRUE(SupportScript(kRejectedTokenReply));
+    const size_t before = m_window.Count(WM_URLRESPONSE);
+    ASSERT_TRUE(m_client.GetSSOFlag());
+    if (c.bTimeOut) {
+      const auto isResend = [](const CRequestParam& record) { return record.m_nRetry == 1; };
+      ASSERT_TRUE(PumpUntil([&] {
+        size_t resent = 0;
+        m_client.ForEachRunning([&](IHttpGet*, CRequestParam* p) { resent += p && isResend(*p) ? 1 : 0; });
+        return resent == 1;
+      }));
+      ASSERT_EQ(TimeOutRunning(m_client, isResend), 1u);
+    }
+    ASSERT_TRUE(m_window.WaitFor(WM_URLRESPONSE, before + 1));
+    EXPECT_EQ(m_window.Messages().back().wParam, kSupportFailed);
+    const CURLParam* pRecord = LastRecord();
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_nRetry, 1u);
+    EXPECT_EQ(pRecord->GetResultCode(), 0u);
+    EXPECT_TRUE(pRecord->m_strResponse.empty()) << Narrow(pRecord->m_strResponse);
+    if (c.bTimeOut) EXPECT_EQ(pRecord->GetStatus(), 0);
+    EXPECT_EQ(GrantedCount(L"acme"), 1);
+    EXPECT_EQ(m_window.Count(WM_OAUTHFAILED), 0u);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,30 @@ namespace {
 constexpr wchar_t kService[] = L"/TVOService/XMLService";
 constexpr UINT kUserQuery = 10;
 
+// What the XML service answers a token that it does not take.
+constexpr char kRejectedTokenReply[] =
+    R"("reply": {"status": 200, "body": "<?xml version=\"1.0\" encoding=\"UTF-8\"?>)"
+    R"(<serv:message xmlns:serv=\"http://www.tavro.example/schemas/2002/06/service\"><serv:header>)"
+    R"(<serv:response><serv:result>FAILURE</serv:result><serv:reason>AccessTokenExpired</serv:reason>)"
+    R"(<serv:exceptionID>050007</serv:exceptionID><serv:subErrors><serv:subError>)"
+    R"(<serv:exceptionID>050007</serv:exceptionID><serv:reason>AccessTokenExpired</serv:reason>)"
+    R"(</serv:subError></serv:subErrors></serv:response></serv:header><serv:body><serv:bodyContent/>)"
+    R"(</serv:body></serv:message>"})";
+
+// The XML service's script, newest first: `what` holds the script's reply, delay or cut.
+bool ServiceScript(const std::string& what, int times = 1) {
+  return AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, )" + what + R"(, "times": )" +
+                       std::to_string(times) + "}");
+}
+
+// The record carries nothing of a reply: no result, error number, reason, sub-error or status.
+void ExpectNoReply(const CXMLParam& record) {
+  EXPECT_EQ(record.GetResultCode(), 0u);
+  EXPECT_EQ(record.GetErrorCode(), 0);
+  EXPECT_TRUE(record.m_strReason.empty()) << Narrow(record.m_strReason);
+  EXPECT_TRUE(record.GetSubErrors().empty());
+}
+
 class XmlClientOAuthTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetSite(); }
@@ -162,6 +186,62 @@ TEST_F(XmlClientOAuthTest, FailedRefreshAnswersEveryParkedRequestThenReportsTheF
   EXPECT_EQ(other.Count(WM_OAUTHFAILED), 0u);
   reinterpret_cast<CXMLParam*>(other.Messages()[0].lParam)->Release();
   EXPECT_EQ(SiteRequests(kService).size(), 0u);
+}
+
+TEST_F(XmlClientOAuthTest, RefusedRefreshAfterARejectedTokenAnswersWithoutTheRejection) {
+  SignIn();
+  ASSERT_TRUE(ServiceScript(kRejectedTokenReply));
+  ASSERT_EQ(SiteControl(L"PUT", L"/_kx/sites/acme", R"({"refreshError": "invalid_grant"})"), 200u);
+  ASSERT_TRUE(m_client.CheckUser(m_window.Get(), std::wstring(L"alice")));
+  ASSERT_TRUE(m_window.WaitFor(WM_OAUTHFAILED));
+  ASSERT_EQ(m_window.Messages().size(), 2u);
+  const CResultWindow::Message& answer = m_window.Messages()[0];
+  EXPECT_EQ(answer.wParam, MAKEWPARAM(0, kUserQuery));
+  ASSERT_NE(answer.lParam, 0);
+  const auto* pRecord = reinterpret_cast<const CXMLParam*>(answer.lParam);
+  ExpectNoReply(*pRecord);
+  EXPECT_EQ(pRecord->GetStatus(), 0);
+  EXPECT_EQ(SiteRequests(kService).size(), 1u);
+}
+
+TEST_F(XmlClientOAuthTest, ResendThatGetsNoReplyAnswersWithoutTheRejection) {
+  struct Case {
+    const char* name;
+    std::string resend;  // the script for the request sent again after the refresh
+    bool bTimeOut;       // the client's request object times out while the site waits
+  };
+  const Case cases[] = {
+      // The connection layer tries a dropped connection again by itself.
+      {"connection cut", R"("cut": true)", false},
+      {"time-out", R"("delayMs": 4000)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSite();
+    SignIn();
+    ASSERT_TRUE(ServiceScript(c.resend, 3));
+    ASSERT_TRUE(ServiceScript(kRejectedTokenReply));
+    const size_t before = m_window.Count(WM_XMLRESPONSE);
+    ASSERT_TRUE(m_client.CheckUser(m_window.Get(), std::wstring(L"alice")));
+    if (c.bTimeOut) {
+      const auto isResend = [](const CRequestParam& record) { return record.m_nRetry == 1; };
+      ASSERT_TRUE(PumpUntil([&] {
+        size_t resent = 0;
+        m_client.ForEachRunning([&](IHttpGet*, CRequestParam* p) { resent += p && isResend(*p) ? 1 : 0; });
+        return resent == 1;
+      }));
+      ASSERT_EQ(TimeOutRunning(m_client, isResend), 1u);
+    }
+    ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, before + 1));
+    EXPECT_EQ(m_window.Messages().back().wParam, MAKEWPARAM(0, kUserQuery));
+    const auto* pRecord = reinterpret_cast<const CXMLParam*>(m_window.Messages().back().lParam);
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_nRetry, 1u);
+    ExpectNoReply(*pRecord);
+    if (c.bTimeOut) EXPECT_EQ(pRecord->GetStatus(), 0);
+    EXPECT_EQ(GrantedCount(L"acme"), 1);
+    EXPECT_EQ(m_window.Count(WM_OAUTHFAILED), 0u);
+  }
 }
 
 }  // namespace

@@ -14,10 +14,14 @@ class CParkedRequests {
   CParkedRequests& operator=(const CParkedRequests&) = delete;
   ~CParkedRequests() { ReleaseAll(); }
 
-  // Parks the record (NULL is ignored); the list's size afterwards.
+  // Parks the record (NULL is ignored) with its reply state reset: a parked record that is
+  // completed without being sent again had no reply of its own. The list's size afterwards.
   size_t Park(Record* pRecord) {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (pRecord) m_vecRecords.push_back(pRecord);
+    if (pRecord) {
+      pRecord->ResetReply();
+      m_vecRecords.push_back(pRecord);
+    }
     return m_vecRecords.size();
   }
   // Every parked record, oldest first; the list is empty afterwards.

@@ -15,3 +15,12 @@ BOOL CRequestParam::IsStale() const { return ::GetTickCount64() - m_ullCreateTic
 void CRequestParam::AddSubError(const SubErrorItem& item) {
   m_vecSubErrors.push_back(std::make_unique<SubErrorItem>(item));
 }
+
+void CRequestParam::ResetReply() {
+  m_nResult = 0;
+  m_nErrorCode = 0;
+  m_strReason.clear();
+  m_nStatus = 0;
+  m_nValue = 0;
+  m_vecSubErrors.clear();
+}

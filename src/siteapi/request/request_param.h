@@ -40,6 +40,11 @@ class CRequestParam {
   // More than kStaleAfterMs have passed since the record was made.
   BOOL IsStale() const;
   void AddSubError(const SubErrorItem& item);
+  // Forgets what a reply wrote: result, error number, reason, value, HTTP status, sub-errors and
+  // the derived record's reply fields; the request's own inputs stay. A client calls it when it
+  // parks a record and when it sends one again, so that a record completed without a reply of its
+  // own reports nothing from an earlier one.
+  virtual void ResetReply();
 
   unsigned int GetResultCode() const { return m_nResult; }
   int GetErrorCode() const { return m_nErrorCode; }

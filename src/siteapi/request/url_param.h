@@ -12,6 +12,22 @@ class CURLParam : public CRequestParam {
  public:
   CURLParam() = default;
 
+  // Also the texts that only a reply writes. The join ticket stays: a join copies it into its
+  // login-ticket record as an input.
+  void ResetReply() override {
+    CRequestParam::ResetReply();
+    m_nSiteStatus = 0;
+    m_strTicket.clear();
+    m_strPageVersion.clear();
+    m_strClientVersion.clear();
+    m_strCentralURL.clear();
+    m_strResponse.clear();
+    m_strJID.clear();
+    m_strSessionTicket.clear();
+    m_strInviteResponse.clear();
+    m_strSiteNameResponse.clear();
+  }
+
   std::wstring m_strMeetingKey;
   int m_nURLType = 0;  // tags the running request and forms the high word of WM_URLRESPONSE
   int m_nSiteStatus = 0;

@@ -14,6 +14,14 @@ class CXMLParam : public CRequestParam {
 
   CXMLParam() = default;
 
+  // Also the texts that only a reply writes. The type parsers run only after a successful result,
+  // so a reply that a record is parked or sent again for has written nothing else.
+  void ResetReply() override {
+    CRequestParam::ResetReply();
+    m_strRawReply.clear();
+    m_strLoginTicket.clear();
+  }
+
   unsigned int GetServicePrivileges() const { return m_nServicePrivileges; }
   unsigned int GetServiceType() const { return m_nServiceType; }
   const wchar_t* GetMeetingKey() const { return m_strMeetingKey.c_str(); }

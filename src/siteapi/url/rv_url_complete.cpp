@@ -105,6 +105,7 @@ void CRvURLCtrl::OnOpened(IHttpGet* pGet, LPCWSTR lpszReply) {
       const std::wstring strFollowUp = std::move(pRecord->m_strFollowUpBody);
       pRecord->m_strFollowUpBody.clear();
       const std::wstring strUrl = pRecord->m_strUrl;
+      pRecord->ResetReply();
       AddOneHttpGet(kUrlTypeJoinOtherSite, strUrl.c_str(), m_hParent, pRecord, strFollowUp.c_str(), nullptr);
       return;
     }
@@ -173,6 +174,8 @@ void CRvURLCtrl::OnGetOAuthToken(long hr) {
       OnOpen(pRecord, L"");
       continue;
     }
+    // Whatever this send ends with is its own answer, also a time-out or a failed connection.
+    pRecord->ResetReply();
     if (nPacketType == kPacketLoginTicket) {
       AddOneHttpGet(nullptr, m_hParent, kPacketLoginTicket, pRecord);
     } else {

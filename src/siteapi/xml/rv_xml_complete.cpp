@@ -91,6 +91,8 @@ void CRvXMLCtrl::OnGetOAuthToken(long hr) {
       Notify(pRecord, L"");
       continue;
     }
+    // Whatever this send ends with is its own answer, also a time-out or a failed connection.
+    pRecord->ResetReply();
     AddOneHttpGet(pRecord->m_hWnd, static_cast<UINT>(nType), pRecord);
     KX_TRACE_INFO("Call", KX_NAMED("function", "CRvXMLCtrl::OnGetOAuthToken"),
                   KX_NAMED("pParam->GetType()", nType));
