@@ -8,45 +8,16 @@
 
 #include "e2e/signin_host.h"
 #include "e2e/site_control.h"
-#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace kx::test {
 namespace {
-
-constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
-
-// Runs the testbed's token seeding tool (another plug-in of the suite storing a user's tokens);
-// its exit code, or -1 when it could not run.
-int RunSeedTool(const std::wstring& arguments) {
-  std::wstring command = L"\"" + BuildDir() + L"testbed\\oauth_seed\\kx_oauth_seed.exe\" " + arguments;
-  STARTUPINFOW startup{sizeof(startup)};
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process)) {
-    return -1;
-  }
-  const kx::platform::CHandle thread(process.hThread);
-  const kx::platform::CHandle child(process.hProcess);
-  DWORD code = static_cast<DWORD>(-1);
-  if (::WaitForSingleObject(child.Get(), 60000) == WAIT_OBJECT_0) ::GetExitCodeProcess(child.Get(), &code);
-  return static_cast<int>(code);
-}
 
 bool SiteReceived(const std::wstring& path, const std::wstring& siteName) {
   std::string log;
   SiteControl(L"GET", L"/_kx/requests?path=" + path + L"&site=" + siteName, "", &log);
   return log.find(std::string(path.begin(), path.end())) != std::string::npos;
 }
-
-// Turns the suite's OAuth switch off again and forgets the signed-in site.
-class CSignedInSiteReset {
- public:
-  ~CSignedInSiteReset() {
-    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SiteName");
-    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SupportOAuth");
-  }
-};
 
 TEST(SignInRefreshUnload, FreeingTheModuleWhileARefreshRunsMakesNoLateCallback) {
   ASSERT_FALSE(TestSiteOrigin().empty()) << "KX_SITE_URL is unset: run the tests through ./dev";

@@ -177,6 +177,40 @@ TEST_F(SiteQueries, UnreachableSiteAndUnusableUrlAreNetworkErrors) {
   }
 }
 
+TEST_F(SiteQueries, SupportQueryWhoseTokenTheSiteRejectedEndsAsANetworkErrorWithoutAReply) {
+  // A token that has not expired by its time, which the site no longer takes.
+  const std::string rejection =
+      Reply(200, "<ssoconfig><status>FAILURE</status><Reason>AccessTokenExpired</Reason></ssoconfig>");
+  struct Case {
+    const char* what;
+    const char* profile;   // the site's profile for the refresh
+    std::string resend;    // script for the query sent again after a good refresh
+    const char* outcome;   // of the refresh grant
+  };
+  const Case cases[] = {
+      {"refresh refused", R"({"refreshError": "invalid_grant"})", "", "refused"},
+      // The connection layer tries a dropped connection again by itself.
+      {"re-send cut after a good refresh", "{}", "\"cut\":true", "granted"},
+  };
+  const CSignedInSiteReset reset;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring site = FreshSiteName(L"acme");
+    const std::wstring url = SiteUrl(site);
+    ASSERT_EQ(RunSeedTool(L"sign-in " + url + L" alice"), 0);
+    ASSERT_EQ(SiteControl(L"PUT", L"/_kx/sites/" + site, c.profile), 200u);
+    if (!c.resend.empty()) ASSERT_TRUE(Script(kSupportPath, site, c.resend, 5));
+    ASSERT_TRUE(Script(kSupportPath, site, rejection));
+
+    const TicketResult result = AskSupport(url);
+    EXPECT_EQ(result.result, static_cast<DWORD>(KXSSO_RESULT_NETWORK_ERROR));
+    EXPECT_FALSE(result.hasText) << Narrow(result.text);
+    std::string grants;
+    ASSERT_EQ(SiteControl(L"GET", L"/_kx/sites/" + site + L"/grants", "", &grants), 200u);
+    EXPECT_NE(grants.find(std::string("\"outcome\":\"") + c.outcome + "\""), std::string::npos) << grants;
+  }
+}
+
 TEST_F(SiteQueries, EachSiteGetsItsOwnSupportAnswer) {
   const std::wstring sso = FreshSiteName(L"acme");
   const std::wstring non = FreshSiteName(L"nonsso");

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "e2e/signin_host.h"
+#include "platform/unique_resource.h"
+#include "support/fixtures.h"
 
 namespace kx::test {
 namespace {
@@ -64,6 +66,27 @@ CProviderSignIn::CProviderSignIn(std::wstring provider, const std::string& user)
 
 CProviderSignIn::~CProviderSignIn() {
   if (m_set) SiteControl(L"PUT", L"/_kx/providers/" + m_provider, "{\"autoSignIn\":\"\"}");
+}
+
+int RunSeedTool(const std::wstring& arguments) {
+  std::wstring command = L"\"" + BuildDir() + L"testbed\\oauth_seed\\kx_oauth_seed.exe\" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process)) {
+    return -1;
+  }
+  const kx::platform::CHandle thread(process.hThread);
+  const kx::platform::CHandle child(process.hProcess);
+  DWORD code = static_cast<DWORD>(-1);
+  if (::WaitForSingleObject(child.Get(), 60000) == WAIT_OBJECT_0) ::GetExitCodeProcess(child.Get(), &code);
+  return static_cast<int>(code);
+}
+
+CSignedInSiteReset::~CSignedInSiteReset() {
+  constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
+  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SiteName");
+  ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SupportOAuth");
 }
 
 }  // namespace kx::test

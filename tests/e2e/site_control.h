@@ -28,4 +28,17 @@ class CProviderSignIn {
   bool m_set = false;
 };
 
+// Runs the testbed's token seeding tool (another plug-in of the suite storing a user's tokens);
+// its exit code, or -1 when it could not run.
+int RunSeedTool(const std::wstring& arguments);
+
+// Forgets the signed-in site and turns the suite's OAuth switch off again when it goes.
+class CSignedInSiteReset {
+ public:
+  CSignedInSiteReset() = default;
+  ~CSignedInSiteReset();
+  CSignedInSiteReset(const CSignedInSiteReset&) = delete;
+  CSignedInSiteReset& operator=(const CSignedInSiteReset&) = delete;
+};
+
 }  // namespace kx::test
