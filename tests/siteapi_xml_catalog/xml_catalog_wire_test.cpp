@@ -277,6 +277,48 @@ TEST_F(XmlCatalogWireTest, SiteInfoAtAGivenHostCarriesNoCredentialsElsewhere) {
   SignOutOfOAuth();
 }
 
+// The user requests whose bodies put the session ticket back, sent to another server: neither
+// the ticket nor the token goes there; to the client's own server both still go.
+TEST_F(XmlCatalogWireTest, UserRequestsForAnotherServerCarryNoTicketNorToken) {
+  const std::wstring server = SiteServer();
+  const std::wstring other = L"127.0.0.2" + server.substr(server.find(L':'));
+  struct Case {
+    UINT type;
+    bool bOAuth;
+  };
+  const Case cases[] = {{10, false}, {26, false}, {28, false}, {31, false}, {10, true}, {28, true}};
+  for (const Case& c : cases) {
+    for (const std::wstring& host : {other, server}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << (c.bOAuth ? " with OAuth" : "") << " to "
+                                      << Narrow(host));
+      const bool own = host == server;
+      ResetSite();
+      std::string token = "(no token)";
+      if (c.bOAuth) {
+        token = SignInWithOAuth(L"acme", "alice");
+        ASSERT_FALSE(token.empty());
+      }
+      auto* pRecord = new CXMLParam;
+      pRecord->m_nPacketType = static_cast<int>(c.type);
+      pRecord->m_strNames = L"bob";
+      pRecord->m_strTargetHost = host;
+      const size_t before = m_window.Count(WM_XMLRESPONSE);
+      ASSERT_TRUE(m_client.AddRequest(m_window.Get(), pRecord));
+      ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE, before + 1));
+      SignOutOfOAuth();
+      const Json::Value requests = SiteRequests(kService);
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0]["host"].asString(), Narrow(host));
+      const std::string body = requests[0]["body"].asString();
+      CXML envelope;
+      ASSERT_TRUE(envelope.LoadXML(Wide(body).c_str())) << body;
+      EXPECT_NE(body.find("bob"), std::string::npos) << body;
+      EXPECT_EQ(body.find("TICKET1") != std::string::npos, own && !c.bOAuth) << body;
+      EXPECT_EQ(body.find(token) != std::string::npos, own && c.bOAuth) << body;
+    }
+  }
+}
+
 TEST_F(XmlCatalogWireTest, SiteTestRefusesWithoutASite) {
   m_client.m_strSiteName.clear();
   EXPECT_FALSE(m_client.GetSnapletSettings(m_window.Get(), L"bob"));

@@ -18,6 +18,7 @@ inline constexpr int kSessionLookupType = 38;
 // What the bodies read of the client.
 struct CEnvelopeContext {
   const std::wstring& strUserId;
+  // The session ticket that this envelope may carry: empty when it goes to another server.
   const std::wstring& strSessionTicket;
   BOOL bUtf8Reply = FALSE;
 };

@@ -123,7 +123,10 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
       xml.RemoveNodes(L"password");
       if (bCredentials) xml.CreateNode(L"securityContext", L"sessionTicket", m_strSessionTicket.c_str());
     }
-    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, m_strSessionTicket, m_bUtf8Reply}))
+    // The bodies that put the ticket back in place of the password see none for another server.
+    const std::wstring strNoTicket;
+    const std::wstring& strTicket = bCredentials ? m_strSessionTicket : strNoTicket;
+    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, strTicket, m_bUtf8Reply}))
       return FALSE;
     if (!IsTokenFree(nType) && bCredentials && IsOAuthInUse()) {
       const std::wstring strToken = SignedInSiteToken();
