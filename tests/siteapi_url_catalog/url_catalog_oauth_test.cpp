@@ -161,6 +161,24 @@ std::wstring StartParams(const std::wstring& origin, const wchar_t* isStart) {
 // Another site than the signed-in one, on the same test site.
 std::wstring OtherOrigin() { return L"https://127.0.0.1" + SiteServer().substr(SiteServer().find(L':')); }
 
+// The signed-in site's token belongs to it alone: a client that serves another server sends that
+// server the envelope without it (and, with OAuth in use, without the session ticket as well).
+TEST_F(UrlCatalogOAuthTest, LoginTicketEnvelopeForAnotherServerCarriesNoToken) {
+  const std::wstring other = OtherOrigin().substr(std::wcslen(L"https://"));
+  m_client.m_strServer = other;
+  ASSERT_TRUE(m_client.GetTicket());
+  ASSERT_NE(NextAnswer(), nullptr);
+  const Json::Value requests = SiteRequests(L"/TVOService/XMLService");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]["host"].asString(), Narrow(other));
+  const std::string envelope = requests[0]["body"].asString();
+  EXPECT_EQ(envelope.find(m_strToken), std::string::npos) << envelope;
+  EXPECT_EQ(envelope.find("tavroAccessToken"), std::string::npos) << envelope;
+  EXPECT_EQ(envelope.find("s&amp;k"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("<tavroID>alice</tavroID>"), std::string::npos) << envelope;
+  EXPECT_EQ(GrantedCount(L"acme"), 0);
+}
+
 TEST_F(UrlCatalogOAuthTest, OtherSiteJoinWithIdentityTokenSendsTheSignedInFormWithPassword) {
   StoreIdentityToken();
   const std::string options =

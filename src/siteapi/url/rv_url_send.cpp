@@ -165,11 +165,15 @@ BOOL CRvURLCtrl::_PackRequest(std::wstring& strBody, CURLParam* pRecord) {
   xml.SetAttribute(L"bodyContent", L"xsi:type", kGetLoginTicketOperation);
   if (pRecord) pRecord->m_bSentToken = false;
   if (IsOAuthInUse()) {
-    const std::wstring strToken = SignedInSiteToken();
+    // As for the other sends: with OAuth in use no session ticket, and the signed-in site's token
+    // only to the signed-in site.
     xml.RemoveNodes(L"sessionTicket");
     xml.RemoveNodes(L"tavroAccessToken");
-    xml.CreateNode(L"securityContext", L"tavroAccessToken", strToken.c_str());
-    if (pRecord) pRecord->m_bSentToken = true;
+    if (IsSignedInSite(L"https://" + m_strHost + L"/" + kXmlServicePath)) {
+      const std::wstring strToken = SignedInSiteToken();
+      xml.CreateNode(L"securityContext", L"tavroAccessToken", strToken.c_str());
+      if (pRecord) pRecord->m_bSentToken = true;
+    }
   }
   return xml.GetXML(strBody);
 }
