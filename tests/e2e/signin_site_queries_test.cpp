@@ -199,7 +199,7 @@ TEST_F(SiteQueries, SupportQueryWhoseTokenTheSiteRejectedEndsAsANetworkErrorWith
     const std::wstring url = SiteUrl(site);
     ASSERT_EQ(RunSeedTool(L"sign-in " + url + L" alice"), 0);
     ASSERT_EQ(SiteControl(L"PUT", L"/_kx/sites/" + site, c.profile), 200u);
-    if (!c.resend.empty()) ASSERT_TRUE(Script(kSupportPath, site, c.resend, 5));
+    if (!c.resend.empty()) ASSERT_TRUE(Script(kSupportPath, site, c.resend, 10));
     ASSERT_TRUE(Script(kSupportPath, site, rejection));
 
     const TicketResult result = AskSupport(url);

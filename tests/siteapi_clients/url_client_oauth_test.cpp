@@ -162,7 +162,7 @@ TEST_F(UrlClientOAuthTest, ResendThatGetsNoReplyReportsNoReply) {
     SCOPED_TRACE(c.name);
     ResetSite();
     ASSERT_FALSE(SignInWithOAuth(L"acme", "alice").empty());
-    ASSERT_TRUE(SupportScript(c.resend, 3));
+    ASSERT_TRUE(SupportScript(c.resend, 10));
     ASSERT_TRUE(SupportScript(kRejectedTokenReply));
     const size_t before = m_window.Count(WM_URLRESPONSE);
     ASSERT_TRUE(m_client.GetSSOFlag());

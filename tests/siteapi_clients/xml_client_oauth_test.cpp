@@ -219,7 +219,7 @@ TEST_F(XmlClientOAuthTest, ResendThatGetsNoReplyAnswersWithoutTheRejection) {
     SCOPED_TRACE(c.name);
     ResetSite();
     SignIn();
-    ASSERT_TRUE(ServiceScript(c.resend, 3));
+    ASSERT_TRUE(ServiceScript(c.resend, 10));
     ASSERT_TRUE(ServiceScript(kRejectedTokenReply));
     const size_t before = m_window.Count(WM_XMLRESPONSE);
     ASSERT_TRUE(m_client.CheckUser(m_window.Get(), std::wstring(L"alice")));
