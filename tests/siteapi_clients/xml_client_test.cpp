@@ -19,6 +19,18 @@ namespace {
 constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 constexpr wchar_t kService[] = L"/TVOService/XMLService";
 
+// A record that tells when it is destroyed.
+class CWatchedRecord : public CXMLParam {
+ public:
+  CWatchedRecord(UINT nType, bool& bGone) : m_bGone(bGone) { m_nPacketType = static_cast<int>(nType); }
+
+ protected:
+  ~CWatchedRecord() override { m_bGone = true; }
+
+ private:
+  bool& m_bGone;
+};
+
 struct ReplyText {
   void operator()(wchar_t* p) const { delete[] p; }
 };
@@ -123,6 +135,58 @@ TEST_F(XmlClientTest, SecondQueryOfTheSameWindowReplacesTheFirst) {
   EXPECT_EQ(SiteRequests(kService).size(), 3u);
   delete[] reinterpret_cast<wchar_t*>(other.Messages().back().lParam);
   EXPECT_FALSE(m_client.IsBusy());
+}
+
+TEST_F(XmlClientTest, SiteTypeQueryThatTimesOutIsAnsweredWithTheTimeOutText) {
+  ASSERT_TRUE(AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 4000, "times": 1})"));
+  ASSERT_TRUE(m_client.CheckSiteType(m_window.Get()));
+  ASSERT_EQ(TimeOutRunning(m_client, [](const CRequestParam&) { return true; }), 1u);
+  ASSERT_TRUE(m_window.WaitFor(WM_XMLRESPONSE));
+  EXPECT_EQ(m_window.Messages().back().wParam, MAKEWPARAM(0, CRvXMLCtrl::kSiteTypeQuery));
+  EXPECT_EQ(ReplyOf(m_window.Messages().back()), L"1 MINUTE TIME OUT");
+  EXPECT_FALSE(m_client.IsBusy());
+}
+
+// A receiver's reference that no window can take is released by the client: the record goes.
+TEST_F(XmlClientTest, AnswerWithoutAWindowLeavesNoReference) {
+  struct Case {
+    const char* name;
+    UINT type;
+    bool bStarts;    // the site information is complete, so the request is sent
+    bool bNoWindow;  // NULL instead of a window that is gone
+  };
+  const Case cases[] = {
+      {"user query, window gone before the reply", CRvXMLCtrl::kUserQuery, true, false},
+      {"site-type query, window gone before the reply", CRvXMLCtrl::kSiteTypeQuery, true, false},
+      {"user query not started, window gone", CRvXMLCtrl::kUserQuery, false, false},
+      {"user query not started, no window", CRvXMLCtrl::kUserQuery, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSite();
+    Configure(m_client, L"acme");
+    if (!c.bStarts) m_client.m_strServer.clear();
+    if (c.bStarts) {
+      ASSERT_TRUE(AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 300, "times": 1})"));
+    }
+    CResultWindow window;
+    const HWND hTarget = c.bNoWindow ? nullptr : window.Get();
+    if (!c.bStarts) window.Destroy();
+    bool bGone = false;
+    auto* pRecord = new CWatchedRecord(c.type, bGone);
+    pRecord->AddRef();
+    EXPECT_EQ(m_client.AddOneHttpGet(hTarget, c.type, pRecord), c.bStarts);
+    if (c.bStarts) {
+      window.Destroy();
+      ASSERT_TRUE(PumpUntil([&] { return bGone; }));
+      EXPECT_EQ(SiteRequests(kService).size(), 1u);
+    }
+    EXPECT_TRUE(bGone);
+    EXPECT_FALSE(m_client.IsBusy());
+    // Nothing reached the thread's own queue either.
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), WM_XMLRESPONSE, WM_XMLRESPONSE, PM_REMOVE));
+  }
 }
 
 TEST_F(XmlClientTest, DumpSwitchIsNamedAfterTheProgramUpToItsFirstDot) {

@@ -48,8 +48,9 @@ std::string AnsiBytes(const std::wstring& text) {
   return ansi.Get() ? std::string(ansi.Get()) : std::string();
 }
 
+// It carries no record, so nothing is left to release when no window takes it.
 void PostNotStarted(HWND hWnd, UINT nType) {
-  ::PostMessageW(hWnd, WM_URLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, 0);
+  if (hWnd && ::IsWindow(hWnd)) ::PostMessageW(hWnd, WM_URLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, 0);
 }
 
 }  // namespace

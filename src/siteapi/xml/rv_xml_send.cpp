@@ -61,7 +61,12 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
   if (KXCommonClass::IsKXDebugMode()) CCommItem::IsWrongRequest(m_strHost.c_str(), strBody.c_str(), TRUE);
   pGet = StartedOrNull(pGet);
   if (!pGet) {
-    ::PostMessageW(hParent, WM_XMLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, GetPostParam(pRecord));
+    // The receiver's reference goes with the message only to a window that exists.
+    const LPARAM lParam = GetPostParam(pRecord);
+    const bool bPosted = hParent && ::IsWindow(hParent) &&
+                         ::PostMessageW(hParent, WM_XMLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16,
+                                        lParam) != FALSE;
+    if (!bPosted && lParam) reinterpret_cast<CXMLParam*>(lParam)->Release();
     if (pRecord) pRecord->Release();
     return FALSE;
   }
