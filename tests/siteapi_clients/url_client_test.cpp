@@ -94,6 +94,20 @@ TEST_F(UrlClientTest, SupportQueryReportsReplies) {
   }
 }
 
+TEST_F(UrlClientTest, SupportQueryThatTimesOutIsAnsweredWithoutAReply) {
+  ASSERT_TRUE(AddSiteScript(R"({"match": {"query": {"siteurl": "slow"}}, "delayMs": 4000})"));
+  m_client.m_strSiteName = L"slow";
+  ASSERT_TRUE(m_client.GetSSOFlag());
+  ASSERT_EQ(TimeOutRunning(m_client, [](const CRequestParam&) { return true; }), 1u);
+  ASSERT_TRUE(m_window.WaitFor(WM_URLRESPONSE));
+  EXPECT_EQ(m_window.Messages().back().wParam, kSupportFailed);
+  const auto* pRecord = reinterpret_cast<const CURLParam*>(m_window.Messages().back().lParam);
+  ASSERT_NE(pRecord, nullptr);
+  EXPECT_TRUE(pRecord->m_strResponse.empty()) << Narrow(pRecord->m_strResponse);
+  EXPECT_EQ(pRecord->GetStatus(), 0);
+  EXPECT_EQ(m_client.RunningCount(), 0u);
+}
+
 TEST_F(UrlClientTest, CancelledQueriesAreNeverAnswered) {
   // The two cancelled queries are answered by the site before the third one, which is not
   // cancelled: had they been delivered, their messages would come first.
