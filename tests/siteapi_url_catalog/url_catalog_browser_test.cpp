@@ -173,6 +173,29 @@ TEST_F(UrlCatalogBrowserTest, TicketRequestsOpenNoPage) {
   EXPECT_NE(NextLaunch().find(L"e.php"), std::wstring::npos);
 }
 
+// The login-ticket builders trace their arguments, a page's ticket masked; every answer of the
+// plain-result kind writes its "ExecuteBrowser" line, also one that opens no page.
+TEST_F(UrlCatalogBrowserTest, LoginTicketBuildersTraceTheirArguments) {
+  const CTraceFile trace;
+  ASSERT_TRUE(m_client.SNJoin(L"555", L"ann@b.c", L"Ann", DWORD{7}, L"0123", FALSE));
+  ASSERT_NE(NextAnswer(), nullptr);
+  NextLaunch();
+  ASSERT_TRUE(m_client.SNStart(42));
+  ASSERT_NE(NextAnswer(), nullptr);
+  NextLaunch();
+  ASSERT_TRUE(m_client.SNDoUrl((SiteOrigin() + L"/acme/x.php?AT=1&TK=s3cr3t").c_str()));
+  ASSERT_NE(NextAnswer(), nullptr);
+  NextLaunch();
+  ASSERT_TRUE(m_client.GetTicket());
+  ASSERT_NE(NextAnswer(), nullptr);
+  const std::string text = trace.Text();
+  for (const char* piece : {"lpszMK=555,", "lpszEmail=ann@b.c,", "lpszName=Ann,", "dwMHAtteID=7,",
+                            "lpszCallbackNumber=0123,", "nMK=42,", "x.php?AT=1&TK=", "param->m_urlType=4,"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  }
+  EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
+}
+
 TEST_F(UrlCatalogBrowserTest, WithoutALoginTicketThePlainPageOpens) {
   ASSERT_TRUE(AddSiteScript(kNoTicketScript));
   struct Case {

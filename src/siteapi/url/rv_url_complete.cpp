@@ -50,9 +50,9 @@ unsigned int OutcomeOf(CURLParam& record, LPCWSTR lpszReply) {
   return record.m_nResult;
 }
 
-// The records whose outcome is their result (the last rule of OutcomeOf) and whose URL type
-// shows a page after the reply.
-bool OpensBrowser(const CURLParam& record) {
+// The records whose outcome is their result by the last rule of OutcomeOf.
+bool IsPlainResult(const CURLParam& record) {
+  if (record.m_nURLType == kUrlTypeInviteBySms) return false;
   switch (record.GetType()) {
     case kPacketSiteStatus:
     case kPacketSiteVersionFile:
@@ -68,8 +68,13 @@ bool OpensBrowser(const CURLParam& record) {
     case kPacketJoinToken:
       return false;
     default:
-      break;
+      return true;
   }
+}
+
+// Those of them whose URL type shows a page after the reply.
+bool OpensBrowser(const CURLParam& record) {
+  if (!IsPlainResult(record)) return false;
   switch (record.m_nURLType) {
     case kUrlTypeStart:
     case kUrlTypeJoin:
@@ -134,10 +139,11 @@ void CRvURLCtrl::OnOpen(CURLParam* pRecord, LPCWSTR lpszReply) {
     pRecord->Release();
     return;
   }
+  if (IsPlainResult(*pRecord)) KX_TRACE_DETAIL("ExecuteBrowser", KX_NAMED("param->m_urlType", pRecord->m_nURLType));
   const unsigned int nOutcome = OutcomeOf(*pRecord, lpszReply);
-  if (OpensBrowser(*pRecord)) {
-    KX_TRACE_DETAIL("ExecuteBrowser", KX_NAMED("param->m_urlType", pRecord->m_nURLType));
-    if (pRecord->m_nResult == 1 || pRecord->m_nErrorCode == kBrowserAnywayErrorCode) ExecuteBrowser(pRecord);
+  if (OpensBrowser(*pRecord) &&
+      (pRecord->m_nResult == 1 || pRecord->m_nErrorCode == kBrowserAnywayErrorCode)) {
+    ExecuteBrowser(pRecord);
   }
   const WPARAM wParam = MAKEWPARAM(nOutcome & 0xFFFF, static_cast<unsigned>(pRecord->m_nURLType) & 0xFFFF);
   pRecord->AddRef();  // the receiver's

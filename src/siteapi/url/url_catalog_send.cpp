@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/crypto/encode_api.h"
 #include "foundation/trace/trace.h"
 #include "platform/module.h"
 #include "siteapi/url/rv_url_ctrl.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr WORD kArchitectureAmd64 = 9;
 constexpr WORD kArchitectureIa64 = 6;
 constexpr int kRandomByteLimit = 255;
+
+const wchar_t* TextOrEmpty(LPCWSTR lpszText) { return lpszText ? lpszText : L""; }
 
 }  // namespace
 
@@ -47,7 +50,6 @@ BOOL CRvURLCtrl::SendQuery(const CUrlQueryRow& row, CURLParam* pRecord, const st
 
 template <class F>
 BOOL CRvURLCtrl::LoginTicketQuery(const CLoginTicketRow& row, F&& fnFill) {
-  KX_SCOPE(row.m_pszName);
   auto* pRecord = new (std::nothrow) CURLParam;
   if (!pRecord) return FALSE;
   pRecord->m_nPacketType = kPacketLoginTicket;
@@ -58,12 +60,16 @@ BOOL CRvURLCtrl::LoginTicketQuery(const CLoginTicketRow& row, F&& fnFill) {
 }
 
 BOOL CRvURLCtrl::SNStart(int nMK) {
+  KX_SCOPE(login_ticket::kStart.m_pszName, KX_VAR(nMK));
   return LoginTicketQuery(login_ticket::kStart,
                           [&](CURLParam& r) { r.m_strMeetingKey = std::to_wstring(nMK); });
 }
 
 BOOL CRvURLCtrl::SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, DWORD dwMHAtteID,
                         LPCWSTR lpszCallbackNumber, BOOL bUseIE) {
+  KX_SCOPE(login_ticket::kJoin.m_pszName, KX_NAMED("lpszMK", TextOrEmpty(lpszMK)),
+           KX_NAMED("lpszEmail", TextOrEmpty(lpszEmail)), KX_NAMED("lpszName", TextOrEmpty(lpszName)),
+           KX_VAR(dwMHAtteID), KX_NAMED("lpszCallbackNumber", TextOrEmpty(lpszCallbackNumber)), KX_VAR(bUseIE));
   return LoginTicketQuery(login_ticket::kJoin, [&](CURLParam& r) {
     r.m_strMeetingKey = lpszMK ? lpszMK : L"";
     r.m_strEmail = lpszEmail ? lpszEmail : L"";
@@ -75,29 +81,37 @@ BOOL CRvURLCtrl::SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, DWO
 }
 
 BOOL CRvURLCtrl::SNSchedule(int nService) {
+  KX_SCOPE(login_ticket::kSchedule.m_pszName, KX_VAR(nService));
   return LoginTicketQuery(login_ticket::kSchedule,
                           [&](CURLParam& r) { r.m_strMeetingKey = std::to_wstring(nService); });
 }
 
 BOOL CRvURLCtrl::SNStartSchedule() {
+  KX_SCOPE(login_ticket::kStartSchedule.m_pszName);
   return LoginTicketQuery(login_ticket::kStartSchedule, [](CURLParam&) {});
 }
 
 BOOL CRvURLCtrl::GetTicket() {
+  KX_SCOPE(login_ticket::kTicket.m_pszName);
   return LoginTicketQuery(login_ticket::kTicket, [](CURLParam&) {});
 }
 
 BOOL CRvURLCtrl::SNDoUrl(LPCWSTR lpszUrl) {
+  // The page may carry a ticket or a password of its own.
+  const std::wstring strTracedUrl = CEncodeApi::MaskLogText(CP_ACP, TextOrEmpty(lpszUrl)).GetString();
+  KX_SCOPE(login_ticket::kDoUrl.m_pszName, KX_NAMED("lpszUrl", strTracedUrl));
   return LoginTicketQuery(login_ticket::kDoUrl,
                           [&](CURLParam& r) { r.m_strOpenUrl = lpszUrl ? lpszUrl : L""; });
 }
 
 BOOL CRvURLCtrl::GotoCreateAudioAccount(int nService) {
+  KX_SCOPE(login_ticket::kAudioAccount.m_pszName, KX_VAR(nService));
   return LoginTicketQuery(login_ticket::kAudioAccount,
                           [&](CURLParam& r) { r.m_strMeetingKey = std::to_wstring(nService); });
 }
 
 BOOL CRvURLCtrl::GetTKinSSO() {
+  KX_SCOPE(login_ticket::kTicketInSso.m_pszName);
   return LoginTicketQuery(login_ticket::kTicketInSso, [](CURLParam&) {});
 }
 
