@@ -183,9 +183,9 @@ TEST_F(SiteQueries, SupportQueryWhoseTokenTheSiteRejectedEndsAsANetworkErrorWith
       Reply(200, "<ssoconfig><status>FAILURE</status><Reason>AccessTokenExpired</Reason></ssoconfig>");
   struct Case {
     const char* what;
-    const char* profile;   // the site's profile for the refresh
-    std::string resend;    // script for the query sent again after a good refresh
-    const char* outcome;   // of the refresh grant
+    const char* profile;  // the site's profile for the refresh
+    std::string resend;   // script for the query sent again after a good refresh
+    const char* outcome;  // of the refresh grant
   };
   const Case cases[] = {
       {"refresh refused", R"({"refreshError": "invalid_grant"})", "", "refused"},

@@ -19,8 +19,8 @@ constexpr WPARAM kSupportFailed = 0x000D0000;
 // The support query's script of the site, newest first: `what` holds the script's reply, delay or
 // cut as JSON members.
 bool SupportScript(const std::string& what, int times = 1) {
-  return AddSiteScript(R"({"match": {"path": "/dispatcher/FederatedSSO.do"}, )" + what +
-                       R"(, "times": )" + std::to_string(times) + "}");
+  return AddSiteScript(R"({"match": {"path": "/dispatcher/FederatedSSO.do"}, )" + what + R"(, "times": )" +
+                       std::to_string(times) + "}");
 }
 
 // What the site's URL interface answers a token that it does not take.

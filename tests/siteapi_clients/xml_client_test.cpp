@@ -167,7 +167,8 @@ TEST_F(XmlClientTest, AnswerWithoutAWindowLeavesNoReference) {
     Configure(m_client, L"acme");
     if (!c.bStarts) m_client.m_strServer.clear();
     if (c.bStarts) {
-      ASSERT_TRUE(AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 300, "times": 1})"));
+      ASSERT_TRUE(
+          AddSiteScript(R"({"match": {"path": "/TVOService/XMLService"}, "delayMs": 300, "times": 1})"));
     }
     CResultWindow window;
     const HWND hTarget = c.bNoWindow ? nullptr : window.Get();

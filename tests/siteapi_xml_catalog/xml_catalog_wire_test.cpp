@@ -289,8 +289,8 @@ TEST_F(XmlCatalogWireTest, UserRequestsForAnotherServerCarryNoTicketNorToken) {
   const Case cases[] = {{10, false}, {26, false}, {28, false}, {31, false}, {10, true}, {28, true}};
   for (const Case& c : cases) {
     for (const std::wstring& host : {other, server}) {
-      SCOPED_TRACE(testing::Message() << "type " << c.type << (c.bOAuth ? " with OAuth" : "") << " to "
-                                      << Narrow(host));
+      SCOPED_TRACE(testing::Message()
+                   << "type " << c.type << (c.bOAuth ? " with OAuth" : "") << " to " << Narrow(host));
       const bool own = host == server;
       ResetSite();
       std::string token = "(no token)";

@@ -139,7 +139,8 @@ void CRvURLCtrl::OnOpen(CURLParam* pRecord, LPCWSTR lpszReply) {
     pRecord->Release();
     return;
   }
-  if (IsPlainResult(*pRecord)) KX_TRACE_DETAIL("ExecuteBrowser", KX_NAMED("param->m_urlType", pRecord->m_nURLType));
+  if (IsPlainResult(*pRecord))
+    KX_TRACE_DETAIL("ExecuteBrowser", KX_NAMED("param->m_urlType", pRecord->m_nURLType));
   const unsigned int nOutcome = OutcomeOf(*pRecord, lpszReply);
   if (OpensBrowser(*pRecord) &&
       (pRecord->m_nResult == 1 || pRecord->m_nErrorCode == kBrowserAnywayErrorCode)) {

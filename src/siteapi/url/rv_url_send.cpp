@@ -50,7 +50,8 @@ std::string AnsiBytes(const std::wstring& text) {
 
 // It carries no record, so nothing is left to release when no window takes it.
 void PostNotStarted(HWND hWnd, UINT nType) {
-  if (hWnd && ::IsWindow(hWnd)) ::PostMessageW(hWnd, WM_URLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, 0);
+  if (hWnd && ::IsWindow(hWnd))
+    ::PostMessageW(hWnd, WM_URLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, 0);
 }
 
 }  // namespace

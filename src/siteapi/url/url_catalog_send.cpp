@@ -69,7 +69,8 @@ BOOL CRvURLCtrl::SNJoin(LPCWSTR lpszMK, LPCWSTR lpszEmail, LPCWSTR lpszName, DWO
                         LPCWSTR lpszCallbackNumber, BOOL bUseIE) {
   KX_SCOPE(login_ticket::kJoin.m_pszName, KX_NAMED("lpszMK", TextOrEmpty(lpszMK)),
            KX_NAMED("lpszEmail", TextOrEmpty(lpszEmail)), KX_NAMED("lpszName", TextOrEmpty(lpszName)),
-           KX_VAR(dwMHAtteID), KX_NAMED("lpszCallbackNumber", TextOrEmpty(lpszCallbackNumber)), KX_VAR(bUseIE));
+           KX_VAR(dwMHAtteID), KX_NAMED("lpszCallbackNumber", TextOrEmpty(lpszCallbackNumber)),
+           KX_VAR(bUseIE));
   return LoginTicketQuery(login_ticket::kJoin, [&](CURLParam& r) {
     r.m_strMeetingKey = lpszMK ? lpszMK : L"";
     r.m_strEmail = lpszEmail ? lpszEmail : L"";

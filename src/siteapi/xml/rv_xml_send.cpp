@@ -63,9 +63,9 @@ BOOL CRvXMLCtrl::AddOneHttpGet(HWND hParent, UINT nType, CXMLParam* pRecord) {
   if (!pGet) {
     // The receiver's reference goes with the message only to a window that exists.
     const LPARAM lParam = GetPostParam(pRecord);
-    const bool bPosted = hParent && ::IsWindow(hParent) &&
-                         ::PostMessageW(hParent, WM_XMLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16,
-                                        lParam) != FALSE;
+    const bool bPosted =
+        hParent && ::IsWindow(hParent) &&
+        ::PostMessageW(hParent, WM_XMLRESPONSE, static_cast<WPARAM>(nType & 0xFFFF) << 16, lParam) != FALSE;
     if (!bPosted && lParam) reinterpret_cast<CXMLParam*>(lParam)->Release();
     if (pRecord) pRecord->Release();
     return FALSE;
