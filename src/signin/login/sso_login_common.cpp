@@ -60,6 +60,13 @@ void CSSOLoginCommon::OnIdle() {
     m_bCloseLater = FALSE;
     return;
   }
+  // A login whose window went (with an owner that an earlier login gave it, say) or whose parent
+  // went has nobody to wait for: it ends as closed, so that the requests behind it go on.
+  if (m_bRequesting && !::IsWindow(GetCurrentHWND())) {
+    KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: the login's window is gone");
+    Cancel();
+    return;
+  }
   if (m_bRequesting && m_hParent != nullptr && !::IsWindow(m_hParent)) {
     KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: parent window is gone",
                      KX_NAMED("m_hParent", static_cast<const void*>(m_hParent)));

@@ -42,7 +42,9 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   virtual void UnInit();
   // Stops the running login: clears the flags; the dialog stays. TRUE.
   virtual BOOL CancelGetTicket();
-  // Every 100 ms from the manager's timer: deferred close, or the next animation frame.
+  // Every 100 ms from the manager's timer: deferred close; else a running login whose window or
+  // parent window is gone ends as closed by the user (106, 108 for the identity provider); else
+  // the next animation frame.
   virtual void OnIdle();
   virtual HWND GetCurrentHWND();
   // Creates the dialog hidden; false when it cannot be made.

@@ -193,10 +193,12 @@ BOOL CWebViewLoginDlg::ProcessWindowMessage(UINT message, BOOL* pHandled, WPARAM
         break;
       }
       case WM_NCDESTROY:
-        // Destroyed from outside (with its owner, say): forget the window and its browser.
+        // Destroyed from outside (with its owner, say): forget the window and its browser. A login
+        // that ran in it is ended as closed by the next timer tick.
         ReleaseBrowser();
         m_hWebViewCtrl = nullptr;
         m_hWnd = nullptr;
+        m_bReady = FALSE;
         break;
       default:
         break;
