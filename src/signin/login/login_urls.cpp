@@ -79,7 +79,17 @@ void CSSOLoginCommon::StartLogin(HWND hParent, const CStringEx& strUrl, const CS
   m_bThirdPartyMode = bThirdParty;
   m_bOAuthLogin = bOAuth;
   m_strLoginHost = strLoginHost;
+  m_strLoginUrl = strUrl;
   BrowserNavigate(strUrl);
+}
+
+void CSSOLoginCommon::TakeOverLogin(CSSOLoginCommon& from) {
+  KX_SCOPE("CSSOLoginCommon::TakeOverLogin");
+  from.m_bRequesting = FALSE;
+  m_strServer = from.m_strServer;
+  m_strSiteName = from.m_strSiteName;
+  StartLogin(from.m_hParent, CStringEx(from.m_strLoginUrl), CStringEx(from.m_strLoginHost), from.m_bZJMode,
+             from.m_bThirdPartyMode, from.m_bOAuthLogin);
 }
 
 BOOL CSSOLoginCommon::Browser(HWND hParent, LPCWSTR lpszSiteUrl) {

@@ -118,6 +118,10 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   // queue to wait in, so a login that displaces it calls this first.
   void EndDirectLogin();
 
+  // Runs here the login that was started in `from` but cannot go on there (its dialog did not
+  // start): the same URL, parent and mode. `from` no longer runs it.
+  void TakeOverLogin(CSSOLoginCommon& from);
+
   // The type that results of the current mode go under: 4, 3 or 1.
   int ModeType() const;
   // Whether the running login is the OAuth form of a ticket login.
@@ -164,6 +168,7 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
                      bool bSiteFullUrl);
 
   CStringEx m_strLoginHost;  // the host the running login's URL was built for
+  CStringEx m_strLoginUrl;   // the running login's URL
   // The site of the running support query, which its answer goes to.
   CStringEx m_strSSOServer;
   CStringEx m_strSSOSiteName;

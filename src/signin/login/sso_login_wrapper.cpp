@@ -85,14 +85,19 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
     KX_TRACE_INFO("CSSOLoginWrapper::CreateBrowserDlg: another login took the dialog meanwhile");
     return TRUE;
   }
+  // A direct login asked for while the start pumped messages was started in this very dialog:
+  // it goes on in the fall-back, or is told that it was closed.
+  const bool bDirectWaiting = creating->m_bRequesting && !creating->m_bCloseLater &&
+                              (creating->m_bZJMode || creating->m_bThirdPartyMode);
   m_spLogin.reset();
   m_bVdkWebView = false;
   if (wasWebView) m_strFallbackUrl = m_strCheckedUrl;
   if (!wasWebView) {
     m_bCreateFailed = true;  // the browser control itself cannot be made: nothing is left to try
+    if (bDirectWaiting) creating->EndDirectLogin();
     return TRUE;
   }
-  if (bForceIE) {
+  if (bForceIE || bDirectWaiting) {
     KX_TRACE_DETAIL("create IE");
     const bool forced = GetSSOLoginImp()->CreateDlg(hParent);
     KX_TRACE_DETAIL("force create IE result",
@@ -102,6 +107,12 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
       m_spLogin.reset();
       m_bCreateFailed = true;
     }
+  }
+  if (!bDirectWaiting) return TRUE;
+  if (m_spLogin && ::IsWindow(m_spLogin->GetCurrentHWND())) {
+    m_spLogin->TakeOverLogin(*creating);
+  } else {
+    creating->EndDirectLogin();
   }
   return TRUE;
 }
