@@ -148,5 +148,44 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedLoginCase{"IdentityProviderLateFailure", L"fail:3000", true}),
     [](const ::testing::TestParamInfo<NestedLoginCase>& info) { return std::string(info.param.what); });
 
+// Holds back the site's answer to the support query of SITENAME.
+bool DelaySupportAnswer(const std::wstring& siteName, int delayMs) {
+  const std::string name(siteName.begin(), siteName.end());
+  return SiteControl(L"POST", L"/_kx/scripts",
+                     "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":\"" + name +
+                         "\",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(delayMs) + ",\"times\":1}") == 201;
+}
+
+// The support query of one site runs in the login object whose WebView2 dialog then fails; the
+// query goes with that object, so that its late answer cannot reach the next site's requests.
+TEST_F(SignInWebView2Start, SupportQueryOfAFailedWebView2LoginObjectAnswersNoOtherSite) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  CTicketSink otherSink(host.event);
+  const std::wstring firstSite = FreshSiteName(L"acme");     // supports single sign-on
+  const std::wstring nextSite = FreshSiteName(L"nonsso");    // does not
+  ASSERT_TRUE(DelaySupportAnswer(firstSite, 3000));
+  ASSERT_TRUE(DelaySupportAnswer(nextSite, 6000));
+  const CWebView2Start start(L"fail");
+
+  // One tick asks the support query and then starts the failing dialog. The ticket login then
+  // waits for the user in the browser control (a login that ends would detach every query).
+  ASSERT_TRUE(host.IsSupportSSO(&host.ticketSink, nullptr, WebViewSiteUrl(firstSite).c_str(), nullptr));
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, WebViewSiteUrl(FreshSiteName(L"form")).c_str(),
+                                TRUE, FALSE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return m_trace.Contains(kStartFailed); }));
+  ASSERT_TRUE(m_trace.Contains("--> CSSOLoginCommon::GetSSOFlag")) << "no query ran: this test shows nothing";
+  ASSERT_TRUE(host.ticketSink.supports.empty()) << "the first site's query has not been answered yet";
+
+  // The first site's request is withdrawn and another site's is asked.
+  ASSERT_TRUE(host.Cancel(&host.ticketSink, KXSSO_REQUEST_SUPPORT));
+  ASSERT_TRUE(host.IsSupportSSO(&otherSink, nullptr, (m_origin + L"/" + nextSite).c_str(), nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return !otherSink.supports.empty(); }, 20000));
+  EXPECT_EQ(otherSink.supports[0].result, static_cast<DWORD>(KXSSO_RESULT_NOT_SUPPORTED))
+      << "the next site got its own answer, not the first site's";
+  ASSERT_EQ(host.ticketSink.supports.size(), 1u);
+  EXPECT_EQ(host.ticketSink.supports[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+}
+
 }  // namespace
 }  // namespace kx::test

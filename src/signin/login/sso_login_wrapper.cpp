@@ -89,6 +89,8 @@ BOOL CSSOLoginWrapper::CreateBrowserDlg(HWND hParent, bool bForceIE) {
   // it goes on in the fall-back, or is told that it was closed.
   const bool bDirectWaiting = creating->m_bRequesting && !creating->m_bCloseLater &&
                               (creating->m_bZJMode || creating->m_bThirdPartyMode);
+  // Its reply would reach the successor, which knows nothing of the query's site.
+  if (creating->m_bSSORequesting) creating->CancelIsSSORequest();
   m_spLogin.reset();
   m_bVdkWebView = false;
   if (wasWebView) m_strFallbackUrl = m_strCheckedUrl;
