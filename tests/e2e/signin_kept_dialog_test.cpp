@@ -17,7 +17,7 @@ namespace kx::test {
 namespace {
 
 enum class EFirst {
-  kTicket401,         // a ticket login whose page answers 401: 107, the dialog is kept hidden
+  kTicket401,            // a ticket login whose page answers 401: 107, the dialog is kept hidden
   kIdentityServiceForm,  // an identity-service login on a form, displaced by the second login
 };
 enum class ESecond { kTicket, kIdentityService, kIdentityProvider };
@@ -88,8 +88,8 @@ TEST_P(SignInKeptDialog, LoginWhoseDialogWentWithAnEarlierParentEndsAsClosedAndT
   DWORD closed = KXSSO_RESULT_CANCELLED;
   switch (param.second) {
     case ESecond::kTicket:
-      ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, parent2.Get(), SiteUrl(L"form").c_str(), TRUE, FALSE,
-                                    nullptr));
+      ASSERT_TRUE(
+          host.GetSSOTicket(&host.ticketSink, parent2.Get(), SiteUrl(L"form").c_str(), TRUE, FALSE, nullptr));
       answers = [&] { return host.ticketSink.tickets.size() - ticketBefore; };
       break;
     case ESecond::kIdentityService:
@@ -142,13 +142,15 @@ TEST_P(SignInKeptDialog, LoginWhoseDialogWentWithAnEarlierParentEndsAsClosedAndT
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, SignInKeptDialog,
-    ::testing::Values(
-        KeptDialogCase{"BrowserControlTicket", false, EFirst::kTicket401, ESecond::kTicket},
-        KeptDialogCase{"BrowserControlIdentityService", false, EFirst::kTicket401, ESecond::kIdentityService},
-        KeptDialogCase{"BrowserControlIdentityProvider", false, EFirst::kTicket401, ESecond::kIdentityProvider},
-        KeptDialogCase{"WebView2IdentityService", true, EFirst::kIdentityServiceForm, ESecond::kIdentityService},
-        KeptDialogCase{"WebView2IdentityProvider", true, EFirst::kIdentityServiceForm,
-                       ESecond::kIdentityProvider}),
+    ::testing::Values(KeptDialogCase{"BrowserControlTicket", false, EFirst::kTicket401, ESecond::kTicket},
+                      KeptDialogCase{"BrowserControlIdentityService", false, EFirst::kTicket401,
+                                     ESecond::kIdentityService},
+                      KeptDialogCase{"BrowserControlIdentityProvider", false, EFirst::kTicket401,
+                                     ESecond::kIdentityProvider},
+                      KeptDialogCase{"WebView2IdentityService", true, EFirst::kIdentityServiceForm,
+                                     ESecond::kIdentityService},
+                      KeptDialogCase{"WebView2IdentityProvider", true, EFirst::kIdentityServiceForm,
+                                     ESecond::kIdentityProvider}),
     [](const ::testing::TestParamInfo<KeptDialogCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

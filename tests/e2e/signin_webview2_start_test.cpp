@@ -79,7 +79,9 @@ class SignInWebView2Start : public ::testing::Test {
     if (!HasFailure()) return;
     for (const std::string& record : m_trace.Records()) std::printf("trace: %s\n", record.c_str());
   }
-  std::wstring WebViewSiteUrl(const std::wstring& name) const { return L"https://" + m_authority + L"/" + name; }
+  std::wstring WebViewSiteUrl(const std::wstring& name) const {
+    return L"https://" + m_authority + L"/" + name;
+  }
 
   CFeatureConfigWriter m_config;
   CTraceFile m_trace;
@@ -122,7 +124,8 @@ TEST_P(SignInWebView2NestedLogin, DirectLoginAskedForDuringAFailingStartSignsInI
   ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, nullptr, WebViewSiteUrl(FreshSiteName(L"direct")).c_str(),
                                 TRUE, FALSE, nullptr));
   ASSERT_TRUE(host.PumpUntil([&] { return m_trace.Contains(kStartFailed); }));
-  ASSERT_TRUE(inside.Called()) << "the direct login was not asked for during the start: this test shows nothing";
+  ASSERT_TRUE(inside.Called())
+      << "the direct login was not asked for during the start: this test shows nothing";
   ASSERT_TRUE(host.PumpUntil([&] { return answered() > 0 && !host.ticketSink.tickets.empty(); }, 30000))
       << "the direct login (" << answered() << " answers) and the queued request ("
       << host.ticketSink.tickets.size() << ") are answered";
@@ -153,7 +156,8 @@ bool DelaySupportAnswer(const std::wstring& siteName, int delayMs) {
   const std::string name(siteName.begin(), siteName.end());
   return SiteControl(L"POST", L"/_kx/scripts",
                      "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":\"" + name +
-                         "\",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(delayMs) + ",\"times\":1}") == 201;
+                         "\",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(delayMs) + ",\"times\":1}") ==
+         201;
 }
 
 // The support query of one site runs in the login object whose WebView2 dialog then fails; the
@@ -162,8 +166,8 @@ TEST_F(SignInWebView2Start, SupportQueryOfAFailedWebView2LoginObjectAnswersNoOth
   CSignInHost host;
   ASSERT_TRUE(host.Loaded());
   CTicketSink otherSink(host.event);
-  const std::wstring firstSite = FreshSiteName(L"acme");     // supports single sign-on
-  const std::wstring nextSite = FreshSiteName(L"nonsso");    // does not
+  const std::wstring firstSite = FreshSiteName(L"acme");   // supports single sign-on
+  const std::wstring nextSite = FreshSiteName(L"nonsso");  // does not
   ASSERT_TRUE(DelaySupportAnswer(firstSite, 3000));
   ASSERT_TRUE(DelaySupportAnswer(nextSite, 6000));
   const CWebView2Start start(L"fail");
