@@ -73,10 +73,9 @@ void CSSOLoginCommon::OnIdle() {
     Cancel();
     return;
   }
-  if (!m_bReady || m_hAnimation == nullptr || m_hImageList == nullptr) return;
-  if (HDC dc = ::GetDC(m_hAnimation)) {
-    ImageList_Draw(m_hImageList, static_cast<int>(m_nFrame), dc, 0, 0, ILD_NORMAL);
-    ::ReleaseDC(m_hAnimation, dc);
+  if (!m_bReady || m_hAnimation == nullptr || !m_hImageList) return;
+  if (const kx::platform::CWindowDC dc(m_hAnimation); dc) {
+    ImageList_Draw(m_hImageList.Get(), static_cast<int>(m_nFrame), dc.Get(), 0, 0, ILD_NORMAL);
   }
   m_nFrame = m_nFrame >= kLastAnimationFrame ? 0 : m_nFrame + 1;
 }
@@ -103,10 +102,11 @@ LRESULT CSSOLoginCommon::Cancel() {
 
 LRESULT CSSOLoginCommon::InitDialog(HWND hDlg) {
   m_bReady = TRUE;
+  m_hImageList.Reset();
   if (g_hResModule != nullptr) {
-    m_hImageList =
-        ImageList_LoadImageW(g_hResModule, MAKEINTRESOURCEW(kAnimationBitmapId), kAnimationFrameWidth, 0,
-                             kAnimationMask, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    m_hImageList.Reset(ImageList_LoadImageW(g_hResModule, MAKEINTRESOURCEW(kAnimationBitmapId),
+                                            kAnimationFrameWidth, 0, kAnimationMask, IMAGE_BITMAP,
+                                            LR_CREATEDIBSECTION));
   }
   m_hAnimation = ::GetDlgItem(hDlg, kAnimationControlId);
   return 0;

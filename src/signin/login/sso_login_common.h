@@ -18,6 +18,7 @@
 #include <string>
 
 #include "foundation/text/string_ex.h"
+#include "platform/ui_resources.h"
 #include "platform/unique_resource.h"
 
 class CKXSSOMgr;
@@ -138,7 +139,7 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   CStringEx m_strServer;
   CStringEx m_strSiteName;
   std::shared_ptr<CRvURLCtrl> m_URLCtrl;  // the support query's client; empty: it fails at once
-  HIMAGELIST m_hImageList = nullptr;      // belongs to the dialog
+  kx::platform::CImageList m_hImageList;  // belongs to the dialog: freed with its window
   HWND m_hAnimation = nullptr;
   UINT m_nFrame = 0;
   BOOL m_bReady = FALSE;

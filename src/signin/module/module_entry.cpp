@@ -10,6 +10,7 @@
 #include "platform/com_init.h"
 #include "platform/control_host_classes.h"
 #include "platform/module.h"
+#include "platform/unique_resource.h"
 #include "platform/vdk_library.h"
 #include "signin/module/module_globals.h"
 #include "signin/module/ui_language.h"
@@ -24,6 +25,8 @@ constexpr DWORD kFrameColor = 0xFF626262;
 
 // The apartment that attach opened on the loading thread; detach balances it only there.
 std::unique_ptr<kx::platform::CComInit> g_pComInit;
+// Owns what g_hResModule names.
+kx::platform::CModuleHandle g_resModule;
 
 HMODULE LoadResourceModule(HINSTANCE instance) {
   std::wstring folder = kx::platform::ModuleFolder(instance);
@@ -42,7 +45,8 @@ void OnProcessAttach(HINSTANCE instance) {
   g_pComInit = std::make_unique<kx::platform::CComInit>();
   ::InitCommonControls();
 
-  g_hResModule = LoadResourceModule(instance);
+  g_resModule.Reset(LoadResourceModule(instance));
+  g_hResModule = g_resModule.Get();
 
   if (kx::vdk::IVdkApp* app = vdkGetApp20201108(0)) {
     ResourceXmlNames names = GetResourceXmlNames();
@@ -60,12 +64,15 @@ void OnProcessDetach(HINSTANCE instance, bool processEnding) {
   CAutoFunTrace trace(L"ZRTvf97624 kxSSO DllMain DLL_PROCESS_DETACH");
   // At process exit the other threads are gone and the system frees everything; COM clean-up
   // and unloading could wait on them, so nothing more is done.
-  if (processEnding) return;
+  if (processEnding) {
+    g_resModule.Release();  // not even at the module's own clean-up
+    return;
+  }
 
   if (kx::vdk::IVdkApp* app = vdkGetApp20201108(0)) app->ReleaseResourceModule(g_hResModule);
   g_pComInit.reset();  // uninitialises only on the thread that initialised
-  if (g_hResModule) ::FreeLibrary(g_hResModule);
   g_hResModule = nullptr;
+  g_resModule.Reset();
   kx::platform::UnregisterControlHostClasses(instance);
   kx::platform::CModule::Term();
 }

@@ -5,11 +5,12 @@
 
 #include "foundation/trace/trace.h"
 #include "platform/module.h"
+#include "platform/ui_resources.h"
 
 namespace {
 
 struct HookRecord {
-  HHOOK hHook = nullptr;
+  kx::platform::CHookHandle hHook;
   HWND hDlg = nullptr;
   CKXSSOMsgHook::PreTranslateFn pfnPreTranslate = nullptr;
   void* pContext = nullptr;
@@ -61,9 +62,9 @@ LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
   if (record == nullptr) return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
   MSG* pMsg = reinterpret_cast<MSG*>(lParam);
   if (nCode < 0 || (wParam & PM_REMOVE) == 0 || pMsg == nullptr || PassesUntouched(pMsg->message)) {
-    return ::CallNextHookEx(record->hHook, nCode, wParam, lParam);
+    return ::CallNextHookEx(record->hHook.Get(), nCode, wParam, lParam);
   }
-  const LRESULT result = ::CallNextHookEx(record->hHook, nCode, wParam, lParam);
+  const LRESULT result = ::CallNextHookEx(record->hHook.Get(), nCode, wParam, lParam);
   if (pMsg->message == WM_NCLBUTTONDOWN) {
     if (HWND top = TopLevelOf(pMsg->hwnd)) ::SetActiveWindow(top);
   }
@@ -85,11 +86,11 @@ LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
 
 BOOL CKXSSOMsgHook::InstallHook(HWND hDlg, PreTranslateFn pfnPreTranslate, void* pContext) {
   auto& record = Record();
-  if (record) return record->hHook != nullptr;
-  record = std::make_unique<HookRecord>(HookRecord{nullptr, hDlg, pfnPreTranslate, pContext});
-  record->hHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHookProc, kx::platform::ModuleOfThisCode(),
-                                      ::GetCurrentThreadId());
-  if (record->hHook == nullptr) {
+  if (record) return record->hHook.IsValid();
+  record = std::make_unique<HookRecord>(HookRecord{{}, hDlg, pfnPreTranslate, pContext});
+  record->hHook.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHookProc,
+                                          kx::platform::ModuleOfThisCode(), ::GetCurrentThreadId()));
+  if (!record->hHook) {
     KX_TRACE_ERROR("CKXSSOMsgHook::InstallHook: SetWindowsHookExW failed",
                    KX_NAMED("dwLastError", ::GetLastError()));
     record.reset();
@@ -100,7 +101,7 @@ BOOL CKXSSOMsgHook::InstallHook(HWND hDlg, PreTranslateFn pfnPreTranslate, void*
 BOOL CKXSSOMsgHook::UninstallHook() {
   auto& record = Record();
   if (!record) return TRUE;
-  const BOOL removed = ::UnhookWindowsHookEx(record->hHook);
+  const BOOL removed = kx::platform::UnhookNow(record->hHook);
   if (!removed) KX_TRACE_INFO("Uninstall hook failed");
   record.reset();
   return removed;

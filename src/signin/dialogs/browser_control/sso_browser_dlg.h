@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/event_sink.h"
+#include "platform/ui_resources.h"
 #include "signin/dialogs/browser_control/browser.h"
 #include "signin/dialogs/browser_control/msg_hook.h"
 #include "signin/dialogs/browser_control/navigation_starts.h"
@@ -53,13 +54,6 @@ class CSSOBrowserDlg final : public CSSOLoginCommon {
   void OnBeforeNatigate(const std::wstring& strUrl);
 
  private:
-  struct GdiDeleter {
-    void operator()(HFONT font) const noexcept { ::DeleteObject(font); }
-    void operator()(HICON icon) const noexcept { ::DestroyIcon(icon); }
-  };
-  using CFont = std::unique_ptr<HFONT__, GdiDeleter>;
-  using CIcon = std::unique_ptr<HICON__, GdiDeleter>;
-
   static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
   LRESULT OnInitDialog(HWND hWnd);
@@ -75,9 +69,9 @@ class CSSOBrowserDlg final : public CSSOLoginCommon {
   CBrowser m_browser;
   CKXSSOMsgHook m_msgHook;
   int m_nCancelBottomMargin = 0;
-  CFont m_hTextFont;
-  CIcon m_hBigIcon;
-  CIcon m_hSmallIcon;
+  kx::platform::CFontHandle m_hTextFont;
+  kx::platform::CIconHandle m_hBigIcon;
+  kx::platform::CIconHandle m_hSmallIcon;
   HWND m_hWnd = nullptr;
   Microsoft::WRL::ComPtr<kx::platform::CEventSink> m_sink;
   // Until the last asked navigation starts, the control's events are those of a page it replaced.

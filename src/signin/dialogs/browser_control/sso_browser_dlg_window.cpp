@@ -73,10 +73,10 @@ LRESULT CSSOBrowserDlg::OnInitDialog(HWND hWnd) {
         ::LoadImageW(g_hResModule, MAKEINTRESOURCEW(ids::kIcon), IMAGE_ICON, size, size, 0));
   };
   if (g_hResModule != nullptr) {
-    m_hBigIcon.reset(loadIcon(kBigIconSize));
-    m_hSmallIcon.reset(loadIcon(::GetSystemMetrics(SM_CXSMICON)));
-    ::SendMessageW(hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hBigIcon.get()));
-    ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.get()));
+    m_hBigIcon.Reset(loadIcon(kBigIconSize));
+    m_hSmallIcon.Reset(loadIcon(::GetSystemMetrics(SM_CXSMICON)));
+    ::SendMessageW(hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hBigIcon.Get()));
+    ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.Get()));
   }
 
   m_msgHook.InstallHook(hWnd, &PreProcessMessage, this);
@@ -90,8 +90,8 @@ LRESULT CSSOBrowserDlg::OnInitDialog(HWND hWnd) {
     LOGFONTW font{};
     if (::GetObjectW(current, sizeof(font), &font) != 0) {
       font.lfHeight = kProgressFontHeight;
-      m_hTextFont.reset(::CreateFontIndirectW(&font));
-      if (m_hTextFont) ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(m_hTextFont.get()), FALSE);
+      m_hTextFont.Reset(::CreateFontIndirectW(&font));
+      if (m_hTextFont) ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(m_hTextFont.Get()), FALSE);
     }
   }
 
@@ -108,9 +108,8 @@ LRESULT CSSOBrowserDlg::OnInitDialog(HWND hWnd) {
 
 void CSSOBrowserDlg::SizeAndCentre() {
   int dpi = kMinDpi;
-  if (HDC screen = ::GetDC(nullptr)) {
-    dpi = std::max(kMinDpi, ::GetDeviceCaps(screen, LOGPIXELSX));
-    ::ReleaseDC(nullptr, screen);
+  if (const kx::platform::CWindowDC screen(nullptr); screen) {
+    dpi = std::max(kMinDpi, ::GetDeviceCaps(screen.Get(), LOGPIXELSX));
   }
   int width = kBaseWidth * dpi / kMinDpi;
   int height = kBaseHeight * dpi / kMinDpi;
@@ -160,15 +159,12 @@ void CSSOBrowserDlg::OnDestroy() {
   UnadviseEvents();
   m_browser.Detach();
   if (const HWND text = ::GetDlgItem(hWnd, ids::kProgressText)) ::SendMessageW(text, WM_SETFONT, 0, FALSE);
-  m_hTextFont.reset();
+  m_hTextFont.Reset();
   ::SendMessageW(hWnd, WM_SETICON, ICON_BIG, 0);
   ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, 0);
-  m_hBigIcon.reset();
-  m_hSmallIcon.reset();
-  if (m_hImageList != nullptr) {
-    ImageList_Destroy(m_hImageList);
-    m_hImageList = nullptr;
-  }
+  m_hBigIcon.Reset();
+  m_hSmallIcon.Reset();
+  m_hImageList.Reset();
   m_hAnimation = nullptr;
   m_msgHook.UninstallHook();
   m_bReady = FALSE;

@@ -18,11 +18,6 @@ constexpr DWORD kBrowserReadyTimeoutMs = 10000;
 
 const void* TraceHandle(HWND window) { return window; }
 
-struct CoTaskMemDeleter {
-  void operator()(wchar_t* text) const { ::CoTaskMemFree(text); }
-};
-using CoTaskText = std::unique_ptr<wchar_t, CoTaskMemDeleter>;
-
 // Over the owner when it is showing, else over the work area; kept inside the work area.
 void CentreWindow(HWND window) {
   RECT own{};
@@ -114,6 +109,8 @@ void CWebViewLoginDlg::DestroyCurrentWindow() {
   m_strPendingUrl.Empty();
   const HWND window = std::exchange(m_hWnd, nullptr);
   if (window != nullptr && ::IsWindow(window)) ::DestroyWindow(window);
+  m_hImageList.Reset();
+  m_hAnimation = nullptr;
   DetachFromLibrary();
 }
 
@@ -199,6 +196,8 @@ BOOL CWebViewLoginDlg::ProcessWindowMessage(UINT message, BOOL* pHandled, WPARAM
         m_hWebViewCtrl = nullptr;
         m_hWnd = nullptr;
         m_bReady = FALSE;
+        m_hImageList.Reset();
+        m_hAnimation = nullptr;
         break;
       default:
         break;
@@ -285,7 +284,7 @@ bool CWebViewLoginDlg::ExtractTavroOAuthTokenByJS() {
   wchar_t* source = nullptr;
   std::wstring pageUrl;
   if (SUCCEEDED(m_pWebView->get_Source(&source)) && source != nullptr) pageUrl = source;
-  CoTaskText owned(source);
+  const kx::platform::CCoTaskText owned(source);
   ICoreWebView2ExecuteScriptCompletedHandler* handler =
       kx::signin::NewScriptHandler(self, std::move(pageUrl));
   const HRESULT hr = m_pWebView->ExecuteScript(kx::signin::FieldScript().c_str(), handler);

@@ -54,7 +54,7 @@ TEST_F(DialogWindowTest, IsCreatedHiddenWithItsCaptionHookAndDefaultSize) {
   EXPECT_STREQ(caption, L"Sign in to Acme");
   EXPECT_EQ(CKXSSOMsgHook::HookedDialog(), hDlg);
   EXPECT_TRUE(m_login->m_bReady);
-  EXPECT_NE(m_login->m_hImageList, nullptr);
+  EXPECT_NE(m_login->m_hImageList.Get(), nullptr);
   EXPECT_EQ(m_login->m_hAnimation, ::GetDlgItem(hDlg, 1085));
   EXPECT_NE(::SendMessageW(hDlg, WM_GETICON, ICON_BIG, 0), 0);
 
@@ -77,7 +77,7 @@ TEST_F(DialogWindowTest, StoredSizeIsUsedAndTheLastSizeIsStoredOnDestroy) {
   m_login->DestroyCurrentWindow();
   EXPECT_FALSE(::IsWindow(hDlg));
   EXPECT_EQ(m_login->GetCurrentHWND(), nullptr);
-  EXPECT_EQ(m_login->m_hImageList, nullptr) << "the image list goes with the window";
+  EXPECT_EQ(m_login->m_hImageList.Get(), nullptr) << "the image list goes with the window";
   EXPECT_EQ(CKXSSOMsgHook::HookedDialog(), nullptr) << "the hook goes with the window";
   DWORD cx = 0, cy = 0;
   EXPECT_TRUE(GetRegDWORD(HKEY_CURRENT_USER, kLogonKey, L"SSO_DLG_CX", &cx));

@@ -1,9 +1,13 @@
 // The dialog as the login wrapper drives it: created through the built window library, from the
 // built resource module, with the fake WebView2 loader beside the library.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/system/path_api.h"
 #include "signin/dialogs/webview2/dialog_fixture.h"
@@ -153,3 +157,31 @@ TEST_F(WebViewLoginDlg, AnswersFieldReadsFromTheScriptResult) {
 }
 
 }  // namespace
+
+// The bitmaps of the animation strip: alive while the image list is.
+HBITMAP StripBitmap(HIMAGELIST list) {
+  IMAGEINFO info{};
+  return list != nullptr && ImageList_GetImageInfo(list, 0, &info) ? info.hbmImage : nullptr;
+}
+
+TEST_F(WebViewLoginDlg, TheAnimationStripGoesWithTheWindowHoweverItGoes) {
+  const std::pair<const char*, std::function<void(HWND)>> ways[] = {
+      {"DestroyCurrentWindow", [&](HWND) { m_dialog->DestroyCurrentWindow(); }},
+      {"closed by the user", [](HWND window) { ::SendMessageW(window, WM_CLOSE, 0, 0); }},
+      {"destroyed from outside", [](HWND window) { ::DestroyWindow(window); }},
+  };
+  for (const auto& [what, destroy] : ways) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(m_dialog->CreateDlg(nullptr));
+    const HBITMAP strip = StripBitmap(m_dialog->m_hImageList.Get());
+    ASSERT_NE(strip, nullptr) << "the dialog loaded its animation strip";
+    ASSERT_EQ(::GetObjectType(strip), static_cast<DWORD>(OBJ_BITMAP));
+    destroy(m_dialog->GetCurrentHWND());
+    EXPECT_FALSE(::IsWindow(m_dialog->GetCurrentHWND()));
+    EXPECT_EQ(::GetObjectType(strip), 0u) << "the image list's bitmap was freed";
+  }
+
+  ::SetEnvironmentVariableW(L"KX_FAKE_WEBVIEW2", L"no-runtime");
+  EXPECT_FALSE(m_dialog->CreateDlg(nullptr));
+  EXPECT_EQ(StripBitmap(m_dialog->m_hImageList.Get()), nullptr) << "a failed start leaves no image list";
+}
