@@ -95,11 +95,10 @@ void CWebViewLoginDlg::DetachFromLibrary() {
 }
 
 void CWebViewLoginDlg::ReleaseBrowser() {
-  ICoreWebView2* webView = std::exchange(m_pWebView, nullptr);
-  if (webView == nullptr) return;
+  const Microsoft::WRL::ComPtr<ICoreWebView2> webView = std::exchange(m_pWebView, nullptr);
+  if (!webView) return;
   webView->remove_NavigationCompleted(m_tokenNavigationCompleted);
   m_tokenNavigationCompleted = {};
-  webView->Release();
 }
 
 void CWebViewLoginDlg::DestroyCurrentWindow() {
@@ -232,19 +231,16 @@ void CWebViewLoginDlg::OnWebViewInit(const kx::vdk::ControlNotification& record)
   ReleaseBrowser();
   if (auto* unknown =
           reinterpret_cast<IUnknown*>(vdkSendMessage(m_hWebViewCtrl, kx::vdk::kMsgGetWebView, 0, 0))) {
-    unknown->QueryInterface(__uuidof(ICoreWebView2), reinterpret_cast<void**>(&m_pWebView));
+    unknown->QueryInterface(__uuidof(ICoreWebView2), reinterpret_cast<void**>(m_pWebView.GetAddressOf()));
   }
   const auto self = std::static_pointer_cast<CWebViewLoginDlg>(weak_from_this().lock());
-  if (m_pWebView != nullptr && self) {
-    ICoreWebView2NavigationCompletedEventHandler* handler = kx::signin::NewNavigationHandler(self);
-    const HRESULT hr = m_pWebView->add_NavigationCompleted(handler, &m_tokenNavigationCompleted);
-    handler->Release();
-    if (FAILED(hr)) {
-      m_pWebView->Release();
-      m_pWebView = nullptr;
-    }
+  if (m_pWebView && self) {
+    Microsoft::WRL::ComPtr<ICoreWebView2NavigationCompletedEventHandler> handler;
+    handler.Attach(kx::signin::NewNavigationHandler(self));
+    const HRESULT hr = m_pWebView->add_NavigationCompleted(handler.Get(), &m_tokenNavigationCompleted);
+    if (FAILED(hr)) m_pWebView.Reset();
   }
-  if (m_pWebView == nullptr) {
+  if (!m_pWebView) {
     KX_TRACE_DETAIL("CWebViewLoginDlg::OnWebViewInit, QueryControl fail");
     return;
   }
@@ -267,7 +263,7 @@ void CWebViewLoginDlg::OnNoBrowser(const kx::vdk::ControlNotification& record) {
 
 HRESULT CWebViewLoginDlg::OnNavigationCompleted(ICoreWebView2NavigationCompletedEventArgs* pArgs) {
   const auto self = weak_from_this().lock();
-  if (m_pWebView == nullptr) return S_OK;  // late: the window is gone
+  if (!m_pWebView) return S_OK;  // late: the window is gone
   BOOL bSuccess = FALSE;
   if (pArgs != nullptr && SUCCEEDED(pArgs->get_IsSuccess(&bSuccess)) && bSuccess)
     ExtractTavroOAuthTokenByJS();
@@ -280,15 +276,14 @@ HRESULT CWebViewLoginDlg::OnNavigationCompleted(ICoreWebView2NavigationCompleted
 
 bool CWebViewLoginDlg::ExtractTavroOAuthTokenByJS() {
   const auto self = std::static_pointer_cast<CWebViewLoginDlg>(weak_from_this().lock());
-  if (m_pWebView == nullptr || !self) return false;
+  if (!m_pWebView || !self) return false;
   wchar_t* source = nullptr;
   std::wstring pageUrl;
   if (SUCCEEDED(m_pWebView->get_Source(&source)) && source != nullptr) pageUrl = source;
   const kx::platform::CCoTaskText owned(source);
-  ICoreWebView2ExecuteScriptCompletedHandler* handler =
-      kx::signin::NewScriptHandler(self, std::move(pageUrl));
-  const HRESULT hr = m_pWebView->ExecuteScript(kx::signin::FieldScript().c_str(), handler);
-  handler->Release();
+  Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler;
+  handler.Attach(kx::signin::NewScriptHandler(self, std::move(pageUrl)));
+  const HRESULT hr = m_pWebView->ExecuteScript(kx::signin::FieldScript().c_str(), handler.Get());
   if (FAILED(hr))
     KX_TRACE_ERROR("CWebViewLoginDlg::ExtractTavroOAuthTokenByJS failed", KX_NAMED("hr", kx::trace::Hex(hr)));
   return SUCCEEDED(hr);
@@ -297,7 +292,7 @@ bool CWebViewLoginDlg::ExtractTavroOAuthTokenByJS() {
 HRESULT CWebViewLoginDlg::OnScriptCompleted(HRESULT hrError, LPCWSTR lpszJson,
                                             const std::wstring& strPageUrl) {
   const auto self = weak_from_this().lock();
-  if (m_pWebView == nullptr) return S_OK;  // late: the window is gone
+  if (!m_pWebView) return S_OK;  // late: the window is gone
   if (hrError != S_OK || lpszJson == nullptr) {
     KX_TRACE_ERROR("CWebViewLoginDlg::Invoke:", KX_NAMED("errorCode", kx::trace::Hex(hrError)));
     return S_OK;

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <wrl/client.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -74,7 +76,7 @@ class CWebViewLoginDlg final : public CSSOLoginCommon, private kx::vdk::IWndMsgH
   HWND m_hWnd = nullptr;
   void* m_pWindowManager = nullptr;
   HWND m_hWebViewCtrl = nullptr;
-  ICoreWebView2* m_pWebView = nullptr;  // held reference
+  Microsoft::WRL::ComPtr<ICoreWebView2> m_pWebView;
   EventRegistrationToken m_tokenNavigationCompleted{};
   std::map<std::string, std::string> m_mapJSResult;
   bool m_bNoBrowser = false;  // the control reported that it has no browser
