@@ -51,13 +51,20 @@ constexpr MaskRule kMaskRules[] = {
 // Where a marker found in the text stands.
 enum class CMarkerPlace { kInsideName, kPlain, kEscaped };
 
+// Whether the three characters before `at` are the escaped form of c ("%26" for "&", "%3F" or
+// "%3f" for "?").
+bool EscapedBefore(const std::wstring& text, size_t at, wchar_t high, wchar_t low) {
+  return at >= 3 && text[at - 3] == L'%' && text[at - 2] == high && std::towupper(text[at - 1]) == low;
+}
+
 // A marker that begins with a letter names a parameter only at the start of one: "SK=" inside
-// "TASK=" is part of another name. After an escaped "&" ("%26", a page URL carried as the value of
-// another URL) the parameter is escaped too, and its value ends where the next escaped "&" begins.
+// "TASK=" is part of another name. After an escaped "&" or "?" ("%26", "%3F": a page URL carried
+// as the value of another URL) the parameter is escaped too, and its value ends where the next
+// escaped "&" begins.
 CMarkerPlace PlaceOf(const std::wstring& text, size_t at, const wchar_t* marker) {
-  static constexpr wchar_t kEscapedAmpersand[] = L"%26";
   if (!std::iswalpha(marker[0]) || at == 0) return CMarkerPlace::kPlain;
-  if (at >= 3 && text.compare(at - 3, 3, kEscapedAmpersand) == 0) return CMarkerPlace::kEscaped;
+  if (EscapedBefore(text, at, L'2', L'6') || EscapedBefore(text, at, L'3', L'F'))
+    return CMarkerPlace::kEscaped;
   return std::iswalnum(text[at - 1]) ? CMarkerPlace::kInsideName : CMarkerPlace::kPlain;
 }
 

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A page URL escaped into another one keeps its secrets escaped, up to the next "%26".
         MaskCase{L"&MU=w.php%3FAT=JO%26MPW=a%2540b%26AN=Bob%26JTK=j%252B1",
                  L"&MU=w.php%3FAT=JO%26MPW=****%26AN=Bob%26JTK=****"},
+        // Also the first parameter after an escaped "?", in either case of its hexadecimal digit.
+        MaskCase{L"&MU=p.php%3FTK=t%252B1%26AT=JO&BU=q.php%3fJTK=j1%26X=1",
+                 L"&MU=p.php%3FTK=****%26AT=JO&BU=q.php%3fJTK=****%26X=1"},
         MaskCase{
             L"<securityContext><sessionTicket>abc</sessionTicket><tavroAccessToken>tok</tavroAccessToken>",
             L"<securityContext><sessionTicket>****</sessionTicket><tavroAccessToken>****</tavroAccessToken>"},
