@@ -1,6 +1,7 @@
 // A login dialog is kept between logins and may have been made for another request's parent
-// window. Whatever takes the dialog's window away while a login runs in it, that login is answered
-// as closed, once, and the requests behind it go on.
+// window: each login gives it to its own parent, so closing the earlier one leaves it. Whatever
+// takes the dialog's window away while a login runs in it, that login is answered as closed, once,
+// and the requests behind it go on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,7 +61,7 @@ class SignInKeptDialog : public ::testing::TestWithParam<KeptDialogCase> {
   std::wstring m_webViewAuthority;
 };
 
-TEST_P(SignInKeptDialog, LoginWhoseDialogWentWithAnEarlierParentEndsAsClosedAndTheQueueGoesOn) {
+TEST_P(SignInKeptDialog, LoginOutlivesAnEarlierParentAndEndsAsClosedWhenItsDialogGoes) {
   const KeptDialogCase& param = GetParam();
   CProviderSignIn provider(L"Google", "");  // the provider's form waits for the user
   ASSERT_TRUE(provider.Set());
@@ -110,10 +111,15 @@ TEST_P(SignInKeptDialog, LoginWhoseDialogWentWithAnEarlierParentEndsAsClosedAndT
         << "the displaced login is told";
   }
   ASSERT_EQ(answers(), 0u) << "the second login waits for the user";
-  ASSERT_EQ(::GetWindow(dialog, GW_OWNER), parent1.Get()) << "the dialog is the one made for P1";
+  ASSERT_EQ(::GetWindow(dialog, GW_OWNER), parent2.Get())
+      << "the kept dialog belongs to the second login's parent";
 
   parent1.Reset();
-  EXPECT_FALSE(::IsWindow(dialog)) << "the dialog went with its owner";
+  ASSERT_TRUE(::IsWindow(dialog)) << "closing the earlier parent leaves the second login's dialog";
+  ASSERT_EQ(answers(), 0u);
+
+  // The window goes from outside while the login runs in it.
+  ::DestroyWindow(dialog);
   ASSERT_TRUE(host.PumpUntil([&] { return answers() > 0; }, 10000)) << "the second login is answered";
   ASSERT_EQ(answers(), 1u);
 

@@ -80,7 +80,18 @@ void CSSOLoginCommon::StartLogin(HWND hParent, const CStringEx& strUrl, const CS
   m_bOAuthLogin = bOAuth;
   m_strLoginHost = strLoginHost;
   m_strLoginUrl = strUrl;
+  OwnDialogBy(hParent);
   BrowserNavigate(strUrl);
+}
+
+void CSSOLoginCommon::OwnDialogBy(HWND hParent) {
+  const HWND dialog = GetCurrentHWND();
+  if (dialog == nullptr || !::IsWindow(dialog)) return;
+  // The owner of a window is always a top-level one, as when the dialog was made.
+  const HWND owner = hParent != nullptr && ::IsWindow(hParent) ? ::GetAncestor(hParent, GA_ROOT) : nullptr;
+  if (::GetWindow(dialog, GW_OWNER) == owner) return;
+  KX_TRACE_DETAIL("CSSOLoginCommon::OwnDialogBy", KX_NAMED("owner", static_cast<const void*>(owner)));
+  ::SetWindowLongPtrW(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
 void CSSOLoginCommon::TakeOverLogin(CSSOLoginCommon& from) {

@@ -160,6 +160,10 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   // is told that it was closed.
   void StartLogin(HWND hParent, const CStringEx& strUrl, const CStringEx& strLoginHost, bool bZJ,
                   bool bThirdParty, bool bOAuth);
+  // A kept dialog was made for an earlier request's parent window: each login gives it to its own
+  // parent's top-level window (none for NULL), so that closing the earlier window leaves this
+  // login's dialog in place.
+  void OwnDialogBy(HWND hParent);
   // Splits and checks the site URL into m_strServer and m_strSiteName; false when it is unusable.
   bool TakeSiteUrl(LPCWSTR lpszSiteUrl);
   // Whether the page came over HTTPS from the login host or a further trusted host.
