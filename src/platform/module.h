@@ -1,5 +1,5 @@
 // The module object: the instance handle of the DLL that this code is linked into, set once at
-// attach, and the queries that need it. Replaces the framework module object of the original design.
+// attach, and the queries that need it. Resources are read from this same module.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// Without the service registered: no crash, no wait, nothing sent, and the stated results.
+// Without the service registered: no crash, no wait, nothing sent; the wrapper gives
+// REGDB_E_CLASSNOTREG and E_FAIL, the senders FALSE and the event id kNoTelemetryEventId.
 #include <windows.h>
 
 #include <gtest/gtest.h>
