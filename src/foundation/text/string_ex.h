@@ -108,8 +108,9 @@ class CStringEx {
   CStringEx& operator+=(const CStringEx& other);
   CStringEx& operator+=(const wchar_t* text);
   CStringEx& operator+=(wchar_t ch);
-  // Frees *out (delete[]), then stores a new[] block holding a + b (NULL counts as ""), which the
-  // caller frees with delete[]; *out stays NULL when both are empty.
+  // Stores a new[] block holding a + b (NULL counts as ""), which the caller frees with delete[],
+  // in *out, and frees what *out held (delete[]); *out becomes NULL when both are empty. a and b
+  // may point into the block that *out held.
   static void Concat(const wchar_t* a, const wchar_t* b, wchar_t** out);
   // index is clamped to 0..length. Returns the new length; NULL changes nothing.
   int Insert(int index, const wchar_t* text);

@@ -40,14 +40,16 @@ CStringEx& CStringEx::operator+=(wchar_t ch) {
 
 void CStringEx::Concat(const wchar_t* a, const wchar_t* b, wchar_t** out) {
   if (out == nullptr) return;
-  delete[] *out;
-  *out = nullptr;
+  // a or b may be *out itself: join before the old block is freed.
   const size_t lengthA = a == nullptr ? 0 : std::wcslen(a);
   const size_t lengthB = b == nullptr ? 0 : std::wcslen(b);
-  if (lengthA + lengthB == 0) return;
-  auto* joined = new wchar_t[lengthA + lengthB + 2]();
-  std::copy_n(a == nullptr ? L"" : a, lengthA, joined);
-  std::copy_n(b == nullptr ? L"" : b, lengthB, joined + lengthA);
+  wchar_t* joined = nullptr;
+  if (lengthA + lengthB != 0) {
+    joined = new wchar_t[lengthA + lengthB + 2]();
+    std::copy_n(a == nullptr ? L"" : a, lengthA, joined);
+    std::copy_n(b == nullptr ? L"" : b, lengthB, joined + lengthA);
+  }
+  delete[] *out;
   *out = joined;
 }
 

@@ -46,6 +46,17 @@ TEST(StringExEdit, ConcatAllocatesOrLeavesNull) {
   CStringEx::Concat(L"x", L"y", nullptr);  // no out: nothing to do
 }
 
+TEST(StringExEdit, ConcatReadsItsOwnOutputBeforeFreeingIt) {
+  wchar_t* out = new wchar_t[4]{L'o', L'l', L'd', L'\0'};
+  CStringEx::Concat(out, L"er", &out);
+  EXPECT_STREQ(out, L"older");
+  CStringEx::Concat(L"b", out, &out);
+  EXPECT_STREQ(out, L"bolder");
+  CStringEx::Concat(out, out, &out);
+  EXPECT_STREQ(out, L"bolderbolder");
+  delete[] out;
+}
+
 TEST(StringExEdit, InsertClampsTheIndex) {
   struct Case {
     int index;
