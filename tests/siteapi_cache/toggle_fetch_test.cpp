@@ -129,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"ServerError", R"("reply": {"status": 500, "body": ""})", kToggleFetchFailed}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.label); });
 
+TEST_F(ToggleFetchTest, AConfigurationThatCannotBeSavedIsNotReportedStored) {
+  const std::wstring site = FreshSite(L"acme");
+  // A folder where the file belongs: the reply is good, but the file cannot be replaced.
+  const std::wstring path = FeatureConfigUtils::GetFilePath();
+  ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+  const std::shared_ptr<IToggleService> service = getToggleService(SiteUrl(site).c_str());
+  const int result = service->fetchToggleFromServer();
+  const bool cached = service->hasCachedFeatureConfig();
+  CStringEx shared;
+  const BOOL inSharedCache = LocalHttpCache::getData(CStringEx((SiteUrl(site) + L"/featureconfig.php").c_str()),
+                                                     CStringEx(L"AT=GC&TYPE=KX"), shared);
+  ::RemoveDirectoryW(path.c_str());
+  EXPECT_EQ(result, kToggleFetchFailed);
+  EXPECT_FALSE(cached);
+  EXPECT_FALSE(inSharedCache) << "a failed fetch leaves the shared cache as it was";
+  EXPECT_EQ(SiteRequests(PagePath(site)).size(), 1u);
+}
+
 TEST_F(ToggleFetchTest, AUrlWithOnlyAHostFetchesFromTheHostsFirstLabel) {
   const std::wstring origin = SiteOrigin();
   const std::wstring port = origin.substr(origin.rfind(L':'));

@@ -33,8 +33,8 @@ CStringEx FeatureConfigUtils::LoadFeatureConfig(LPCWSTR lpszSiteUrl) {
   return result;
 }
 
-void FeatureConfigUtils::SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx& strValue) {
-  if (!lpszSiteUrl) return;
+bool FeatureConfigUtils::SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx& strValue) {
+  if (!lpszSiteUrl) return false;
   KX_SCOPE("FeatureConfigUtils::SaveFeatureConfig", KX_VAR(lpszSiteUrl),
            KX_NAMED("value.GetLength()", strValue.GetLength()));
   try {
@@ -46,7 +46,7 @@ void FeatureConfigUtils::SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx&
     NamedMutexScopedLock lock(&guard);
     if (!lock.locked()) {
       KX_TRACE_ERROR("FeatureConfigUtils::SaveFeatureConfig", KX_NAMED(nullptr, "Wait Mutex failed"));
-      return;
+      return false;
     }
     FeatureConfigMap map = UnSerialize(kx::siteapi::ReadFeatureConfigFileLocked());
     if (!map.contains(key)) {
@@ -54,9 +54,14 @@ void FeatureConfigUtils::SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx&
     }
     map[key] = FeatureConfigEntry{std::move(value), static_cast<int64_t>(std::time(nullptr))};
     const std::string document = Serialize(map);
-    if (document.empty()) return;
-    kx::siteapi::WriteFeatureConfigFileLocked(document);
+    if (document.empty()) return false;
+    if (!kx::siteapi::WriteFeatureConfigFileLocked(document)) {
+      KX_TRACE_ERROR("FeatureConfigUtils::SaveFeatureConfig", KX_NAMED(nullptr, "Write file failed"));
+      return false;
+    }
+    return true;
   } catch (...) {
     KX_TRACE_ERROR("FeatureConfigUtils::SaveFeatureConfig", KX_NAMED(nullptr, "Meet exception"));
   }
+  return false;
 }

@@ -41,9 +41,10 @@ class FeatureConfigUtils {
   FeatureConfigUtils() = delete;
 
   // Stores the text as the entry of the URL's site key with the current time. When the site is not
-  // stored yet and four sites are, the one with the smallest key makes room. A NULL URL does
-  // nothing.
-  static void SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx& strValue);
+  // stored yet and four sites are, the one with the smallest key makes room. True when the file was
+  // written; false, with the former file kept, for a NULL URL, a mutex not obtained or a failed
+  // write.
+  static bool SaveFeatureConfig(LPCWSTR lpszSiteUrl, const CStringEx& strValue);
   // The stored text of the URL's site key, or empty. A stored text never expires.
   static CStringEx LoadFeatureConfig(LPCWSTR lpszSiteUrl);
 

@@ -82,8 +82,9 @@ int ToggleService::fetchToggleFromServer() {
                   KX_NAMED("strResult.GetLength()", strResult.GetLength()));
 
   if (!IsSuccessfulReply(strResult)) return kToggleFetchFailed;
+  // A reply that did not reach the file is no success, and so is not cached either.
+  if (!FeatureConfigUtils::SaveFeatureConfig(strUrl.GetString(), strResult)) return kToggleFetchFailed;
   LocalHttpCache::setData(strUrl, strBody, strResult);
-  FeatureConfigUtils::SaveFeatureConfig(strUrl.GetString(), strResult);
   return kToggleFetchStored;
 }
 

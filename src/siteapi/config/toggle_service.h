@@ -19,8 +19,9 @@ class IToggleService {
  public:
   // The named toggle (UTF-8 name), or defaultValue when the stored text does not decide it.
   virtual bool getToggle(const std::string& keyName, bool defaultValue) = 0;
-  // Fetches the site's feature configuration and stores it: 0 when a successful reply was stored,
-  // 1 otherwise. Blocks for the whole request.
+  // Fetches the site's feature configuration and stores it: 0 when a successful reply was written
+  // to the file (and then kept in the shared cache), 1 otherwise, with file and cache as they
+  // were. Blocks for the whole request.
   virtual int fetchToggleFromServer() = 0;
   // The same on a detached worker thread, which calls callback with the result there (1 at once
   // when the service has been released meanwhile). Throws std::bad_weak_ptr for a service not
