@@ -18,13 +18,18 @@ struct FormPair {
 constexpr FormPair kPasswordForms{kPassword, kPasswordV2};
 constexpr FormPair kSessionTicketForms{kSessionTicket, kSessionTicketV2};
 
-CStringEx GetNewestFirst(FormPair forms) {
-  CStringEx result = DecryptAndGetData(forms.nNewer);
-  if (result.GetLength() > 0) return result;
-  result = DecryptAndGetData(forms.nOlder);
+// The older form's value, which is then also stored in the newer form.
+CStringEx GetOlderForm(FormPair forms) {
+  CStringEx result = DecryptAndGetData(forms.nOlder);
   // The older value stays: modules that know only the older form still read it.
   if (result.GetLength() > 0) EncryptAndSaveData(forms.nNewer, result);
   return result;
+}
+
+CStringEx GetNewestFirst(FormPair forms) {
+  CStringEx result = DecryptAndGetData(forms.nNewer);
+  if (result.GetLength() > 0) return result;
+  return GetOlderForm(forms);
 }
 
 bool SaveBoth(FormPair forms, const CStringEx& strPlain) {
@@ -39,14 +44,21 @@ bool SaveBoth(FormPair forms, const CStringEx& strPlain) {
   return bConsistent;
 }
 
-// A stored password that another module wrote in the clear; empty when every stored text is, or
-// may be, protected.
-CStringEx FindClearPassword() {
+// The newer password form when another module stored it in the clear; empty when it is missing or
+// is, or may be, protected.
+CStringEx FindClearNewerPassword() {
   CStringEx strStored;
-  if (kx::network::ReadLoginText(kPluginsKey, ValueName(kPasswordV2), strStored) &&
-      !kx::network::IsProtectedBlobText(strStored)) {
-    return strStored;
+  if (!kx::network::ReadLoginText(kPluginsKey, ValueName(kPasswordV2), strStored) ||
+      kx::network::IsProtectedBlobText(strStored)) {
+    return {};
   }
+  return strStored;
+}
+
+// The older password form when another module stored it in the clear; empty when it is missing or
+// is, or may be, protected.
+CStringEx FindClearOlderPassword() {
+  CStringEx strStored;
   if (!kx::network::ReadLoginText(kPluginsKey, ValueName(kPassword), strStored) ||
       kx::network::IsProtectedBlobText(strStored)) {
     return {};
@@ -60,17 +72,29 @@ CStringEx FindClearPassword() {
   return strStored;
 }
 
-}  // namespace
-
-CStringEx GetPassword() {
-  CStringEx strPassword = GetNewestFirst(kPasswordForms);
-  if (strPassword.GetLength() > 0 || !kx::network::IsOAuthSupported()) return strPassword;
-  strPassword = FindClearPassword();
+// A password found in the clear is stored again in both protected forms.
+CStringEx ProtectClearPassword(CStringEx strPassword) {
   if (strPassword.GetLength() == 0) return strPassword;
   KX_TRACE_DETAIL("EncryptLoginUtil::GetPassword stored in the clear, protecting it",
                   KX_NAMED("strPassword.GetLength()", strPassword.GetLength()));
   SaveBoth(kPasswordForms, strPassword);
   return strPassword;
+}
+
+}  // namespace
+
+CStringEx GetPassword() {
+  // Newest first: the newer value, protected or (with OAuth) in the clear, before the older one.
+  CStringEx strPassword = DecryptAndGetData(kPasswordV2);
+  if (strPassword.GetLength() > 0) return strPassword;
+  const bool bOAuth = kx::network::IsOAuthSupported();
+  if (bOAuth) {
+    strPassword = ProtectClearPassword(FindClearNewerPassword());
+    if (strPassword.GetLength() > 0) return strPassword;
+  }
+  strPassword = GetOlderForm(kPasswordForms);
+  if (strPassword.GetLength() > 0 || !bOAuth) return strPassword;
+  return ProtectClearPassword(FindClearOlderPassword());
 }
 
 CStringEx GetSessionTicket() { return GetNewestFirst(kSessionTicketForms); }

@@ -28,11 +28,12 @@ CStringEx DecryptAndGetData(unsigned int nKind);
 // created). False when protection or the write failed; then nothing was written.
 bool EncryptAndSaveData(unsigned int nKind, CStringEx strLoginData);
 
-// The password: the newer form, else the older one (which is then also stored in the newer form).
-// When the site is used with OAuth ("SupportOAuth" non-zero) and neither form unprotects, a stored
-// text that is not a protected blob (and, in the older value, only while the sibling module is
-// there to tell) is a password that another module stored in the clear: it is returned and stored
-// again in both protected forms. Empty when nothing gives a password.
+// The password, newest form first: the newer form when it unprotects; else, when the site is used
+// with OAuth ("SupportOAuth" non-zero), the newer value when it is not a protected blob (another
+// module stored it in the clear); else the older form when it unprotects (which is then also
+// stored in the newer form); else, with OAuth, the older value when it is not a protected blob and
+// the sibling module is there to tell. A password found in the clear is stored again in both
+// protected forms. Empty when nothing gives a password.
 CStringEx GetPassword();
 // The session ticket: the newer form, else the older one (then also stored in the newer form).
 CStringEx GetSessionTicket();

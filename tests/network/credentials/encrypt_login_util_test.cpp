@@ -195,6 +195,12 @@ TEST_P(ClearPasswordTest, OnlyAnUnprotectedTextIsTakenAsClearAndIsThenProtected)
   }
   if (!password.empty()) {
     EXPECT_EQ(Unprotected(ReadRaw(kPlugins, L"PasswordV2")), password);
+    if (c.siblingPresent) {
+      CStringEx older;
+      EXPECT_EQ(kx::network::SiblingDecryptString(RawText(ReadRaw(kPlugins, L"Password")).c_str(), older),
+                kx::network::SiblingCall::kDone);
+      EXPECT_EQ(std::wstring(older.GetString()), password) << "the older form holds another password";
+    }
   } else {
     EXPECT_EQ(ReadRaw(kPlugins, L"PasswordV2").bytes, newerBefore.bytes);
   }
@@ -207,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClearPasswordCase{"ClearNewerWithOAuthNoSibling", 1, Stored::kClear, Stored::kNothing, false,
                           L"clear-newer"},
         ClearPasswordCase{"ClearNewerWithoutOAuth", 0, Stored::kClear, Stored::kNothing, true, L""},
+        ClearPasswordCase{"ClearNewerBeforeTheOlderForm", 1, Stored::kClear, Stored::kProtected, true,
+                          L"clear-newer"},
+        ClearPasswordCase{"WithoutOAuthTheOlderFormBeforeClear", 0, Stored::kClear, Stored::kProtected, true,
+                          L"protected-older"},
         ClearPasswordCase{"ForeignBlobIsNoPassword", 1, Stored::kForeignBlob, Stored::kNothing, true, L""},
         ClearPasswordCase{"OlderFormTriedBeforeClear", 1, Stored::kForeignBlob, Stored::kProtected, true,
                           L"protected-older"},
