@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"StatusNotUnderTheRoot", R"("reply": {"body": "<A><B><Status>SUCCESS</Status></B></A>"})",
                   kToggleFetchFailed},
         ReplyCase{"NotXml", R"("reply": {"body": "Status: SUCCESS"})", kToggleFetchFailed},
+        ReplyCase{"DocumentTypeDeclaration",
+                  R"("reply": {"body": "<!DOCTYPE FeatureConfig [<!ENTITY s \"SUCCESS\">]>)"
+                  R"(<FeatureConfig><Status>&s;</Status><Config/></FeatureConfig>"})",
+                  kToggleFetchFailed},
         ReplyCase{"CutOff", R"("reply": {"body": "<FeatureConfig><Status>SUCCESS</Status><Con"})",
                   kToggleFetchFailed},
         ReplyCase{"Empty", R"("reply": {"body": ""})", kToggleFetchFailed},
@@ -138,8 +142,8 @@ TEST_F(ToggleFetchTest, AConfigurationThatCannotBeSavedIsNotReportedStored) {
   const int result = service->fetchToggleFromServer();
   const bool cached = service->hasCachedFeatureConfig();
   CStringEx shared;
-  const BOOL inSharedCache = LocalHttpCache::getData(CStringEx((SiteUrl(site) + L"/featureconfig.php").c_str()),
-                                                     CStringEx(L"AT=GC&TYPE=KX"), shared);
+  const BOOL inSharedCache = LocalHttpCache::getData(
+      CStringEx((SiteUrl(site) + L"/featureconfig.php").c_str()), CStringEx(L"AT=GC&TYPE=KX"), shared);
   ::RemoveDirectoryW(path.c_str());
   EXPECT_EQ(result, kToggleFetchFailed);
   EXPECT_FALSE(cached);

@@ -36,7 +36,8 @@ bool CXML::Load(const wchar_t* path) {
       FAILED(m_pDoc->put_preserveWhiteSpace(VARIANT_FALSE)))
     return false;
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  return SUCCEEDED(m_pDoc->load(kx::platform::CComVariant(path), &loaded)) && loaded == VARIANT_TRUE;
+  return SUCCEEDED(m_pDoc->load(kx::platform::CComVariant(path), &loaded)) && loaded == VARIANT_TRUE &&
+         !kx::xml::DropDocumentType(m_pDoc.Get());
 }
 
 bool CXML::LoadXML(const wchar_t* text) {
@@ -48,7 +49,8 @@ bool CXML::LoadXML(const wchar_t* text) {
   const kx::platform::CComBSTR xml(text);
   if (!xml.Get()) return false;
   VARIANT_BOOL parsed = VARIANT_FALSE;
-  return SUCCEEDED(m_pDoc->loadXML(xml, &parsed)) && parsed == VARIANT_TRUE;
+  return SUCCEEDED(m_pDoc->loadXML(xml, &parsed)) && parsed == VARIANT_TRUE &&
+         !kx::xml::DropDocumentType(m_pDoc.Get());
 }
 
 BOOL CXML::Save(const wchar_t* path) const {

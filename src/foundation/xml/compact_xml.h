@@ -2,8 +2,9 @@
 // site clients exchange with the site. Declare it on the stack, load one text, work on it, and let
 // it go; the destructor releases the document.
 //
-// - The document is the version-independent DOMDocument. Loading never validates against a DTD and
-//   never resolves an external entity; white-space-only text between elements is not kept.
+// - The document is the version-independent DOMDocument. A text or file with a document type
+//   declaration does not load, so no entity is ever resolved or expanded from one; white-space-only
+//   text between elements is not kept.
 // - By tag: the elements of the whole document whose qualified name (prefix included, as written,
 //   case-sensitive) equals the tag, in document order. A tag must be an XML name or "*". The
 //   operations that take one element by tag need it to occur exactly once; otherwise they fail

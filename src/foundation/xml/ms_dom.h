@@ -18,7 +18,8 @@
 // - The text of a node is the character data of the node and all its descendants.
 // - Every failure writes its one diagnostic line to the debugger output (OutputDebugString), not to
 //   the trace library. No exception leaves an operation.
-// - Loading never validates against a DTD and never resolves an external entity.
+// - A text or file with a document type declaration does not load (the document is left empty),
+//   so no entity is ever resolved or expanded from one.
 // - The operations do not initialise COM. A document, and every node of it, is used only on the
 //   thread that created it; otherwise any thread may call.
 #pragma once

@@ -113,8 +113,10 @@ VARIANT_BOOL CMSDomDocumentOps<E>::LoadFromString(IUnknown* doc, CComBSTR text) 
         FAILED(document->put_preserveWhiteSpace(DomEditionTraits<E>::kPreserveWhiteSpace)))
       return VARIANT_FALSE;
     VARIANT_BOOL parsed = VARIANT_FALSE;
-    return SUCCEEDED(document->loadXML(text, &parsed)) && parsed == VARIANT_TRUE ? VARIANT_TRUE
-                                                                                 : VARIANT_FALSE;
+    return SUCCEEDED(document->loadXML(text, &parsed)) && parsed == VARIANT_TRUE &&
+                   !DropDocumentType(document.Get())
+               ? VARIANT_TRUE
+               : VARIANT_FALSE;
   } catch (...) {
     // The parser is another party's in-process code; whatever it raises ends here as "not loaded".
     WriteDomDiagnostic("Exception CMSDom::LoadFromString: CQLXML SaveToDOM FAILED!\n");
@@ -136,7 +138,8 @@ VARIANT_BOOL CMSDomDocumentOps<E>::LoadXmlFile(IUnknown* doc, CComBSTR path) {
     }
     if (!PrepareForUntrustedText(document.Get())) return VARIANT_FALSE;
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    return SUCCEEDED(document->load(kx::platform::CComVariant(path.Get()), &loaded)) && loaded == VARIANT_TRUE
+    return SUCCEEDED(document->load(kx::platform::CComVariant(path.Get()), &loaded)) &&
+                   loaded == VARIANT_TRUE && !DropDocumentType(document.Get())
                ? VARIANT_TRUE
                : VARIANT_FALSE;
   } catch (...) {

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/bstr.h"
+#include "platform/variant.h"
+
 namespace kx::xml {
 
 namespace {
@@ -12,6 +15,7 @@ namespace {
 constexpr size_t kMaxVersionLength = 16;
 // The declaration's version comes right after "<?xml"; farther in it is not looked for.
 constexpr size_t kDeclarationWindow = 256;
+constexpr wchar_t kProhibitDtd[] = L"ProhibitDTD";
 
 template <class Char>
 bool IsSpace(Char ch) {
@@ -41,9 +45,31 @@ bool PrepareForUntrustedText(IXMLDOMDocument* document) noexcept {
   if (!document) return false;
   // The MSXML 3.0 classes resolve external entities unless told otherwise; a reply or a file that
   // names one must not make the parser read a local file or reach another host.
-  return SUCCEEDED(document->put_validateOnParse(VARIANT_FALSE)) &&
-         SUCCEEDED(document->put_resolveExternals(VARIANT_FALSE)) &&
-         SUCCEEDED(document->put_async(VARIANT_FALSE));
+  if (FAILED(document->put_validateOnParse(VARIANT_FALSE)) ||
+      FAILED(document->put_resolveExternals(VARIANT_FALSE)) || FAILED(document->put_async(VARIANT_FALSE))) {
+    return false;
+  }
+  // They also accept a document type declaration, whose nested internal entities expand while the
+  // text parses; no reply or stored file of this module has one.
+  Microsoft::WRL::ComPtr<IXMLDOMDocument2> settings;
+  if (FAILED(document->QueryInterface(__uuidof(IXMLDOMDocument2),
+                                      reinterpret_cast<void**>(settings.GetAddressOf()))) ||
+      !settings) {
+    return false;
+  }
+  const kx::platform::CComBSTR name(kProhibitDtd);
+  return name.Get() && SUCCEEDED(settings->setProperty(name, kx::platform::CComVariant(true)));
+}
+
+bool DropDocumentType(IXMLDOMDocument* document) noexcept {
+  if (!document) return false;
+  Microsoft::WRL::ComPtr<IXMLDOMDocumentType> type;
+  if (document->get_doctype(type.GetAddressOf()) != S_OK || !type) return false;
+  // A text that does not parse leaves the document empty, as a failed load does.
+  VARIANT_BOOL parsed = VARIANT_FALSE;
+  const kx::platform::CComBSTR nothing(L"");
+  document->loadXML(nothing, &parsed);
+  return true;
 }
 
 bool HasPlausibleDeclaration(std::wstring_view text) noexcept { return PlausibleDeclaration(text); }

@@ -48,7 +48,7 @@ bool CTvoQL3URLObject::GetBSTRFromBytes(const std::string& bytes, kx::platform::
   source.parray = array;
   VARIANT_BOOL bLoaded = VARIANT_FALSE;
   const HRESULT hr = doc->load(source, &bLoaded);
-  if (FAILED(hr) || bLoaded != VARIANT_TRUE) return false;
+  if (FAILED(hr) || bLoaded != VARIANT_TRUE || kx::xml::DropDocumentType(doc.Get())) return false;
   return SUCCEEDED(doc->get_xml(xml.Put())) && !xml.IsEmpty();
 }
 

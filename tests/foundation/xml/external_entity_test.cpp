@@ -1,7 +1,9 @@
-// Texts and files that name an external entity load without it: the parser neither reads the
-// local file nor contacts the host that the entity names.
+// Texts and files that name an external entity do not load (they carry a document type
+// declaration), and the parser neither reads the local file nor contacts the host that the entity
+// names.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "foundation/xml/compact_xml.h"
@@ -52,66 +54,45 @@ class ExternalEntity : public CXmlTest {
 };
 
 template <class Dom>
-std::wstring ValueAfterLoadFromString(const std::wstring& text) {
+bool LoadsFromString(const std::wstring& text) {
   ComPtr<IUnknown> doc;
   EXPECT_EQ(Dom::MSDomCreate(doc.GetAddressOf()), S_OK);
-  EXPECT_EQ(Dom::LoadFromString(doc.Get(), text.c_str()), VARIANT_TRUE);
-  CStringEx value;
-  Dom::GetChildNodeValue(doc.Get(), L"/r/v", value);
-  return value.GetString();
+  const bool loaded = Dom::LoadFromString(doc.Get(), text.c_str()) == VARIANT_TRUE;
+  EXPECT_EQ(kx::test::XmlOf(doc.Get()).find(L"TOPSECRET"), std::wstring::npos);
+  return loaded;
 }
 
 template <class Dom>
-std::wstring ValueAfterLoadXmlFile(const std::wstring& path) {
+bool LoadsXmlFile(const std::wstring& path) {
   ComPtr<IUnknown> doc;
   EXPECT_EQ(Dom::MSDomCreate(doc.GetAddressOf()), S_OK);
-  EXPECT_EQ(Dom::LoadXmlFile(doc.Get(), path.c_str()), VARIANT_TRUE);
-  CStringEx value;
-  Dom::GetChildNodeValue(doc.Get(), L"/r/v", value);
-  return value.GetString();
+  const bool loaded = Dom::LoadXmlFile(doc.Get(), path.c_str()) == VARIANT_TRUE;
+  EXPECT_EQ(kx::test::XmlOf(doc.Get()).find(L"TOPSECRET"), std::wstring::npos);
+  return loaded;
 }
 
-std::wstring ValueAfterCXmlLoadXml(const std::wstring& text) {
+bool CXmlLoads(const std::function<bool(CXML&)>& load) {
   CXML xml;
-  EXPECT_TRUE(xml.LoadXML(text.c_str()));
-  std::wstring value;
-  xml.GetNodeValue(L"v", value);
-  return value;
+  const bool loaded = load(xml);
+  std::wstring text;
+  if (xml.GetXML(text)) EXPECT_EQ(text.find(L"TOPSECRET"), std::wstring::npos);
+  return loaded;
 }
 
-std::wstring ValueAfterCXmlLoad(const std::wstring& path) {
-  CXML xml;
-  EXPECT_TRUE(xml.Load(path.c_str()));
-  std::wstring value;
-  xml.GetNodeValue(L"v", value);
-  return value;
-}
-
-TEST_F(ExternalEntity, IsNotResolvedByAnyLoad) {
+TEST_F(ExternalEntity, NoLoadTakesItNorReadsWhatItNames) {
   const std::wstring fileInFile = InFile(m_fileEntity, L"file_entity.xml");
   const std::wstring urlInFile = InFile(m_urlEntity, L"url_entity.xml");
   for (const std::wstring* text : {&m_fileEntity, &m_urlEntity}) {
-    EXPECT_EQ(ValueAfterLoadFromString<CMSDom>(*text), L"ab");
-    EXPECT_EQ(ValueAfterLoadFromString<CMSDomReply>(*text), L"ab");
-    EXPECT_EQ(ValueAfterCXmlLoadXml(*text), L"ab");
+    EXPECT_FALSE(LoadsFromString<CMSDom>(*text));
+    EXPECT_FALSE(LoadsFromString<CMSDomReply>(*text));
+    EXPECT_FALSE(CXmlLoads([&](CXML& xml) { return xml.LoadXML(text->c_str()); }));
   }
   for (const std::wstring* path : {&fileInFile, &urlInFile}) {
-    EXPECT_EQ(ValueAfterLoadXmlFile<CMSDom>(*path), L"ab");
-    EXPECT_EQ(ValueAfterLoadXmlFile<CMSDomReply>(*path), L"ab");
-    EXPECT_EQ(ValueAfterCXmlLoad(*path), L"ab");
+    EXPECT_FALSE(LoadsXmlFile<CMSDom>(*path));
+    EXPECT_FALSE(LoadsXmlFile<CMSDomReply>(*path));
+    EXPECT_FALSE(CXmlLoads([&](CXML& xml) { return xml.Load(path->c_str()); }));
   }
   EXPECT_FALSE(m_listener.WasContacted());
-}
-
-TEST_F(ExternalEntity, NeverReachesTheSerialisedDocument) {
-  ComPtr<IUnknown> doc;
-  ASSERT_EQ(CMSDom::MSDomCreate(m_fileEntity.c_str(), doc.GetAddressOf()), S_OK);
-  EXPECT_EQ(kx::test::XmlOf(doc.Get()).find(L"TOPSECRET"), std::wstring::npos);
-  CXML xml;
-  ASSERT_TRUE(xml.LoadXML(m_fileEntity.c_str()));
-  std::wstring text;
-  ASSERT_TRUE(xml.GetXML(text));
-  EXPECT_EQ(text.find(L"TOPSECRET"), std::wstring::npos);
 }
 
 }  // namespace
