@@ -16,6 +16,16 @@ using kx::test::CTestKey;
 
 constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 
+// Stores the text as REG_SZ without a terminator. The system adds the terminator to a string that
+// is followed by one in memory, so a non-zero unit follows the text here.
+void SetBare(const CTestKey& key, const wchar_t* name, const std::wstring& text) {
+  const std::wstring guarded = text + L'#';
+  key.SetRaw(name, REG_SZ, guarded.c_str(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+  ASSERT_EQ(GetRegValueSize(HKEY_CURRENT_USER, key.c_str(), name, 0),
+            static_cast<int>(text.size() * sizeof(wchar_t)))
+      << "stored without a terminator";
+}
+
 TEST(Registry, SetRegStringCreatesTheKeyAndWritesTheTerminator) {
   CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
   ASSERT_FALSE(key.Exists());
@@ -99,8 +109,8 @@ TEST(Registry, ValuesOfTheWrongTypeFailAndLeaveOutputsEmpty) {
 // Stored strings need not carry their terminator; a reader's buffer is terminated all the same.
 TEST(Registry, GetRegStringBufAlwaysTerminates) {
   CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
-  key.SetRaw(L"bare", REG_SZ, L"abcd", 4 * sizeof(wchar_t));  // no terminator
-  key.SetRaw(L"odd", REG_SZ, L"abc", 5);                      // half a unit at the end
+  SetBare(key, L"bare", L"abcd");
+  key.SetRaw(L"odd", REG_SZ, L"abc", 5);  // half a unit at the end
   key.SetRaw(L"terminated", REG_SZ, L"abc", 4 * sizeof(wchar_t));
 
   struct Row {
@@ -128,15 +138,20 @@ TEST(Registry, GetRegStringBufAlwaysTerminates) {
 
 TEST(Registry, GetRegStringReadsLongValuesWhole) {
   CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
-  // Around the size of the first read, with and without a stored terminator, and far beyond it.
-  const size_t lengths[] = {1022, 1023, 1024, 1025, 5000};
+  // The first read takes 4096 units. Around that size, with and without a stored terminator: a
+  // text that fits with its terminator, one that fills the buffer without it, one that needs a
+  // second read; and far beyond it.
+  const size_t lengths[] = {4094, 4095, 4096, 4097, 10000};
   for (const size_t length : lengths) {
     std::wstring text(length, L'x');
     for (size_t i = 0; i < length; ++i) text[i] = static_cast<wchar_t>(L'a' + i % 26);
     for (const bool terminated : {true, false}) {
       SCOPED_TRACE(testing::Message() << length << (terminated ? " terminated" : " bare"));
-      const size_t units = length + (terminated ? 1 : 0);
-      key.SetRaw(L"long", REG_SZ, text.c_str(), static_cast<DWORD>(units * sizeof(wchar_t)));
+      if (terminated) {
+        key.SetRaw(L"long", REG_SZ, text.c_str(), static_cast<DWORD>((length + 1) * sizeof(wchar_t)));
+      } else {
+        SetBare(key, L"long", text);
+      }
       CStringEx value;
       ASSERT_TRUE(GetRegString(HKEY_CURRENT_USER, key.c_str(), L"long", value, 0));
       EXPECT_EQ(std::wstring(value.GetString()), text);
