@@ -49,7 +49,7 @@ class UniqueResource {
 
 struct KernelHandleTraits {
   using Type = HANDLE;
-  static Type Invalid() noexcept { return nullptr; }
+  static constexpr Type Invalid() noexcept { return nullptr; }
   // Both NULL and INVALID_HANDLE_VALUE mean "nothing", depending on the creating call.
   static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
   static void Close(Type h) noexcept { ::CloseHandle(h); }
@@ -57,30 +57,47 @@ struct KernelHandleTraits {
 
 struct RegKeyTraits {
   using Type = HKEY;
-  static Type Invalid() noexcept { return nullptr; }
+  static constexpr Type Invalid() noexcept { return nullptr; }
   static bool IsValid(Type h) noexcept { return h != nullptr; }
   static void Close(Type h) noexcept { ::RegCloseKey(h); }
 };
 
 struct ModuleTraits {
   using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
+  static constexpr Type Invalid() noexcept { return nullptr; }
   static bool IsValid(Type h) noexcept { return h != nullptr; }
   static void Close(Type h) noexcept { ::FreeLibrary(h); }
 };
 
 struct LocalMemTraits {
   using Type = HLOCAL;
-  static Type Invalid() noexcept { return nullptr; }
+  static constexpr Type Invalid() noexcept { return nullptr; }
   static bool IsValid(Type h) noexcept { return h != nullptr; }
   static void Close(Type h) noexcept { ::LocalFree(h); }
 };
 
 struct WindowTraits {
   using Type = HWND;
-  static Type Invalid() noexcept { return nullptr; }
+  static constexpr Type Invalid() noexcept { return nullptr; }
   static bool IsValid(Type h) noexcept { return h != nullptr; }
   static void Close(Type h) noexcept { ::DestroyWindow(h); }
+};
+
+// A view of a file mapping, from MapViewOfFile.
+struct MappedViewTraits {
+  using Type = void*;
+  static constexpr Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type p) noexcept { return p != nullptr; }
+  static void Close(Type p) noexcept { ::UnmapViewOfFile(p); }
+};
+
+// Memory that a system call allocated with the COM task allocator, as a T*.
+template <class T>
+struct CoTaskMemTraits {
+  using Type = T*;
+  static constexpr Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type p) noexcept { return p != nullptr; }
+  static void Close(Type p) noexcept { ::CoTaskMemFree(p); }
 };
 
 using CHandle = UniqueResource<KernelHandleTraits>;
@@ -88,5 +105,8 @@ using CRegKeyHandle = UniqueResource<RegKeyTraits>;
 using CModuleHandle = UniqueResource<ModuleTraits>;
 using CLocalMem = UniqueResource<LocalMemTraits>;
 using CWindowHandle = UniqueResource<WindowTraits>;
+using CMappedView = UniqueResource<MappedViewTraits>;
+template <class T>
+using CCoTaskMem = UniqueResource<CoTaskMemTraits<T>>;
 
 }  // namespace kx::platform

@@ -7,7 +7,7 @@ CDLLHandle::CDLLHandle(const wchar_t* lpszName) : m_hModule(LoadSystemLibrary(lp
 
 CDLLHandle::~CDLLHandle() {
   // While the process ends, other modules may already be gone; the system frees everything.
-  if (m_bOwned && m_hModule && !kx::platform::IsProcessEnding()) ::FreeLibrary(m_hModule);
+  if (!m_bOwned || kx::platform::IsProcessEnding()) m_hModule.Release();
 }
 
 const CDLLHandle& Advapi32Library() {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/unique_resource.h"
+
 class CDLLHandle {
  public:
   // Loads the named library from the system folder (LoadSystemLibrary); owned.
@@ -13,11 +15,11 @@ class CDLLHandle {
   CDLLHandle& operator=(const CDLLHandle&) = delete;
   virtual ~CDLLHandle();
 
-  HMODULE Get() const noexcept { return m_hModule; }
-  explicit operator bool() const noexcept { return m_hModule != nullptr; }
+  HMODULE Get() const noexcept { return m_hModule.Get(); }
+  explicit operator bool() const noexcept { return m_hModule.IsValid(); }
 
  private:
-  HMODULE m_hModule = nullptr;
+  kx::platform::CModuleHandle m_hModule;
   BOOL m_bOwned = FALSE;
 };
 

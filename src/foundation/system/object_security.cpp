@@ -60,19 +60,14 @@ CObjectSecurity::CObjectSecurity(const wchar_t* lpszFilePath) {
   LoadSecurity();
 }
 
-CObjectSecurity::~CObjectSecurity() { FreeDescriptor(); }
-
-void CObjectSecurity::FreeDescriptor() {
-  if (m_pDescriptor) ::LocalFree(m_pDescriptor);
-  m_pDescriptor = nullptr;
-}
+CObjectSecurity::~CObjectSecurity() = default;
 
 BOOL CObjectSecurity::LoadSecurity() {
   if (!IsKnownType(m_objectType)) return FALSE;
-  FreeDescriptor();
   m_dwLastError = ::GetNamedSecurityInfoW(m_strObjectName.c_str(), m_objectType, kDescriptorParts, nullptr,
-                                          nullptr, nullptr, nullptr, &m_pDescriptor);
-  if (m_dwLastError != ERROR_SUCCESS) m_pDescriptor = nullptr;
+                                          nullptr, nullptr, nullptr, m_pDescriptor.Put());
+  // A failed read hands out nothing to free.
+  if (m_dwLastError != ERROR_SUCCESS) m_pDescriptor.Release();
   return m_dwLastError == ERROR_SUCCESS;
 }
 
@@ -116,8 +111,8 @@ BOOL CObjectSecurity::HasAccess(DWORD dwDesired) {
   DWORD cbPrivileges = sizeof(privileges);
   DWORD dwGranted = 0;
   BOOL bStatus = FALSE;
-  if (!::AccessCheck(m_pDescriptor, token.Get(), dwDesired, &mapping, &privileges, &cbPrivileges, &dwGranted,
-                     &bStatus)) {
+  if (!::AccessCheck(m_pDescriptor.Get(), token.Get(), dwDesired, &mapping, &privileges, &cbPrivileges,
+                     &dwGranted, &bStatus)) {
     return FALSE;
   }
   return bStatus;
@@ -128,7 +123,7 @@ PACL CObjectSecurity::GetDacl() const {
   BOOL bPresent = FALSE;
   BOOL bDefaulted = FALSE;
   PACL pDacl = nullptr;
-  if (!::GetSecurityDescriptorDacl(m_pDescriptor, &bPresent, &pDacl, &bDefaulted) || !bPresent)
+  if (!::GetSecurityDescriptorDacl(m_pDescriptor.Get(), &bPresent, &pDacl, &bDefaulted) || !bPresent)
     return nullptr;
   return pDacl;
 }

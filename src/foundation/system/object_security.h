@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/unique_resource.h"
+
 class CObjectSecurity {
  public:
   // A key under HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS (not
@@ -39,9 +41,9 @@ class CObjectSecurity {
 
  private:
   static constexpr size_t kMaxNameUnits = 256;
-  void FreeDescriptor();
 
-  PSECURITY_DESCRIPTOR m_pDescriptor = nullptr;
+  // Allocated by the system with LocalAlloc.
+  kx::platform::CLocalMem m_pDescriptor;
   SE_OBJECT_TYPE m_objectType = SE_UNKNOWN_OBJECT_TYPE;
   DWORD m_dwLastError = 0;
   // A file path, or "CURRENT_USER\subkey" and the like for keys.

@@ -7,6 +7,7 @@
 
 #include "foundation/system/call_process.h"
 #include "foundation/system/console_token.h"
+#include "foundation/system/wts_memory.h"
 #include "foundation/trace/trace.h"
 #include "platform/unique_resource.h"
 
@@ -87,18 +88,14 @@ BOOL CKXCallProcess::GetCurrentLogonUserToken2(HANDLE& hToken) {
 }
 
 DWORD CKXCallProcess::GetActiveSessionId() {
-  WTS_SESSION_INFOW* pSessions = nullptr;
+  kx::system::CWtsMemory<WTS_SESSION_INFOW> sessions;
   DWORD dwCount = 0;
-  if (!::WTSEnumerateSessionsW(WTS_CURRENT_SERVER_HANDLE, 0, 1, &pSessions, &dwCount)) return kNoSession;
-  DWORD dwActive = kNoSession;
+  if (!::WTSEnumerateSessionsW(WTS_CURRENT_SERVER_HANDLE, 0, 1, sessions.Put(), &dwCount) || !sessions)
+    return kNoSession;
   for (DWORD i = 0; i < dwCount; ++i) {
-    if (pSessions[i].State == WTSActive) {
-      dwActive = pSessions[i].SessionId;
-      break;
-    }
+    if (sessions.Get()[i].State == WTSActive) return sessions.Get()[i].SessionId;
   }
-  ::WTSFreeMemory(pSessions);
-  return dwActive;
+  return kNoSession;
 }
 
 HANDLE CKXCallProcess::GetActiveUserToken() {

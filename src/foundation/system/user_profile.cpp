@@ -4,7 +4,9 @@
 // The profile declarations need the base types first.
 #include <userenv.h>
 
+#include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "foundation/system/console_token.h"
 #include "foundation/system/dll_handle.h"
@@ -24,6 +26,16 @@ using UnloadUserProfileFn = BOOL(WINAPI*)(HANDLE, HANDLE);
 using ImpersonateLoggedOnUserFn = BOOL(WINAPI*)(HANDLE);
 using RevertToSelfFn = BOOL(WINAPI*)();
 
+// Unloads a hive that LoadUserProfileW loaded for the token.
+struct CProfileUnloader {
+  UnloadUserProfileFn unload = nullptr;
+  HANDLE token = nullptr;
+  void operator()(HKEY hive) const noexcept {
+    if (unload && token) unload(token, hive);
+  }
+};
+using CLoadedHive = std::unique_ptr<std::remove_pointer_t<HKEY>, CProfileUnloader>;
+
 class CUserProfile {
  public:
   CUserProfile() = default;
@@ -33,12 +45,8 @@ class CUserProfile {
   virtual ~CUserProfile() {
     if (kx::platform::IsProcessEnding()) {
       // The system unloads everything with the process; other threads may hold the loader's locks.
+      m_loadedHive.get_deleter().unload = nullptr;
       m_userenv.Release();
-      return;
-    }
-    if (!m_hLoadedHive || !m_token) return;
-    if (auto unload = GetProc<UnloadUserProfileFn>(m_userenv.Get(), "UnloadUserProfile")) {
-      unload(m_token.Get(), m_hLoadedHive);
     }
   }
 
@@ -81,15 +89,20 @@ class CUserProfile {
     if (!loadProfile(hToken, &profile) || !profile.hProfile) return HKEY_CURRENT_USER;
     // The hive is unloaded through the same library when the globals go; keep it loaded till then.
     m_userenv.Reset(LoadSystemLibrary(L"userenv.dll"));
-    m_hLoadedHive = static_cast<HKEY>(profile.hProfile);
-    return m_hLoadedHive;
+    m_loadedHive = CLoadedHive(
+        static_cast<HKEY>(profile.hProfile),
+        CProfileUnloader{GetProc<UnloadUserProfileFn>(m_userenv.Get(), "UnloadUserProfile"), hToken});
+    return m_loadedHive.get();
   }
 
   std::mutex m_lock;
+  // Not closed: HKEY_CURRENT_USER, or the hive that m_loadedHive owns.
   HKEY m_hUserRoot = nullptr;
-  HKEY m_hLoadedHive = nullptr;
+  // Declared in this order so that the hive is unloaded first, while its library and its token are
+  // still there.
   CHandle m_token;
   CModuleHandle m_userenv;
+  CLoadedHive m_loadedHive;
 };
 
 CUserProfile& Profile() {

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "foundation/trace/trace.h"
+#include "platform/unique_resource.h"
 
 namespace kx::telemetry {
 
@@ -15,14 +16,13 @@ void TraceAdviseFailure(const char* message, HRESULT hr) noexcept {
 }
 
 std::wstring ComErrorMessage(HRESULT hr) {
-  wchar_t* buffer = nullptr;
+  kx::platform::CLocalMem buffer;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer),
-      0, nullptr);
+      static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<wchar_t*>(buffer.Put()), 0, nullptr);
   std::wstring text;
-  if (length && buffer) text.assign(buffer, length);
-  if (buffer) ::LocalFree(buffer);
+  if (length && buffer) text.assign(static_cast<const wchar_t*>(buffer.Get()), length);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
     text.pop_back();
   if (text.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/module.h"
+#include "platform/unique_resource.h"
 
 namespace {
 
@@ -221,9 +222,9 @@ void UninitTVOTRACER() {
   ::OutputDebugStringA(line);
   g_pfnTVOTRACEA = nullptr;
   g_pfnTvoTraceResident = nullptr;
-  HMODULE library = g_hTvoTracer.exchange(nullptr);
+  kx::platform::CModuleHandle library(g_hTvoTracer.exchange(nullptr));
   // At process exit the library may already be gone; unloading it then gains nothing.
-  if (library && !kx::platform::IsProcessEnding()) ::FreeLibrary(library);
+  if (kx::platform::IsProcessEnding()) library.Release();
 }
 
 bool IsKXDebugMode() {

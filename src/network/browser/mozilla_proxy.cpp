@@ -15,6 +15,7 @@
 #include "network/browser/owned_file.h"
 #include "network/browser/profile.h"
 #include "network/browser/proxy_info.h"
+#include "platform/unique_resource.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ void AppendProxy(CStringEx& proxy, const CProfile& profile, const wchar_t* label
 BOOL CProxyInfo::GetMozillaFolder(CStringEx& strFolder, BOOL bWithRegistryFile) {
   char path[MAX_PATH] = {};
   bool found = false;
-  LPITEMIDLIST items = nullptr;
-  if (SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items)) && items) {
-    found = ::SHGetPathFromIDListA(items, path) != FALSE;
-    ::CoTaskMemFree(items);
+  kx::platform::CCoTaskMem<ITEMIDLIST> items;
+  if (SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, items.Put())) && items) {
+    found = ::SHGetPathFromIDListA(items.Get(), path) != FALSE;
   }
   if (found) {
     strFolder = path;

@@ -38,20 +38,13 @@ constexpr const wchar_t* kKnownPaths[] = {
     L"/lksservice",
 };
 
-// Closes the send lock when the module's globals are destroyed.
-struct CSendMutexOwner {
-  ~CSendMutexOwner() {
-    if (CNetTelemetry::s_hMutexSend) ::CloseHandle(CNetTelemetry::s_hMutexSend);
-    CNetTelemetry::s_hMutexSend = nullptr;
-  }
-};
-
 }  // namespace
 
 volatile LONG CNetTelemetry::s_lRefObjCount = 0;
-HANDLE CNetTelemetry::s_hMutexSend = nullptr;
+// Constant-initialised, so that no record made while other globals are made finds it reset
+// afterwards; closed when the module's globals are destroyed.
+constinit kx::platform::CHandle CNetTelemetry::s_hMutexSend;
 CNetTelemetry::CPathFilter CNetTelemetry::s_ltPathFitler;
-static CSendMutexOwner g_sendMutexOwner;
 
 CNetTelemetry::CPathFilter::CPathFilter() noexcept {
   // Made while the module's globals are: nothing may escape into the loader.
@@ -77,7 +70,7 @@ CNetTelemetry::CNetTelemetry() {
            KX_NAMED("s_lRefObjCount", static_cast<long>(count)));
   // Made once, by the first record: the static's initialisation is thread-safe.
   static const bool s_bShared = [] {
-    s_hMutexSend = ::CreateMutexW(nullptr, FALSE, nullptr);
+    s_hMutexSend.Reset(::CreateMutexW(nullptr, FALSE, nullptr));
     for (const wchar_t* path : kKnownPaths) s_ltPathFitler.m_ltPathFitler.push_back(CPathEntry{path, 1});
     return true;
   }();
@@ -186,9 +179,9 @@ void CNetTelemetry::SendTraceLog() {
     if (s_hMutexSend) {
       KX_TRACE_DETAIL("US20484 CNetTelemetry::SendTraceLog", KX_NAMED("strJson", strJson.GetString()));
       constexpr DWORD kSendWaitMs = 100;
-      if (::WaitForSingleObject(s_hMutexSend, kSendWaitMs) == WAIT_OBJECT_0) {
+      if (::WaitForSingleObject(s_hMutexSend.Get(), kSendWaitMs) == WAIT_OBJECT_0) {
         SendToService(strJson);
-        ::ReleaseMutex(s_hMutexSend);
+        ::ReleaseMutex(s_hMutexSend.Get());
       }
     } else {
       KX_TRACE_WARNING("US20484 CNetTelemetry::SendTraceLog s_hMutexSend is null",

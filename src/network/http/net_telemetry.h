@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/text/string_ex.h"
+#include "platform/unique_resource.h"
 
 class CNetTelemetry {
  public:
@@ -82,7 +83,7 @@ class CNetTelemetry {
   static volatile LONG s_lRefObjCount;
   // The lock that lets one record at a time reach the service; made by the first record and kept
   // until the module unloads, so that no sender finds it closed under it.
-  static HANDLE s_hMutexSend;
+  static kx::platform::CHandle s_hMutexSend;
   static CPathFilter s_ltPathFitler;
 
  private:

@@ -24,13 +24,13 @@ void* DataCacheStorage::open(uint64_t ullSize) {
                     KX_VAR(dwLastError));
     return nullptr;
   }
-  m_pView = ::MapViewOfFile(m_hMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(ullSize));
+  m_pView.Reset(::MapViewOfFile(m_hMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(ullSize)));
   if (!m_pView) {
     const DWORD dwLastError = ::GetLastError();
     KX_TRACE_ERROR("DataCacheStorage::open", KX_NAMED(nullptr, "MapViewOfFile failed"), KX_VAR(dwLastError));
     release();
   }
-  return m_pView;
+  return m_pView.Get();
 }
 
 void* DataCacheStorage::create(uint64_t ullSize) {
@@ -44,7 +44,7 @@ void* DataCacheStorage::create(uint64_t ullSize) {
                    KX_VAR(dwLastError));
     return nullptr;
   }
-  m_pView = ::MapViewOfFile(m_hMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(ullSize));
+  m_pView.Reset(::MapViewOfFile(m_hMapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(ullSize)));
   if (!m_pView) {
     const DWORD dwLastError = ::GetLastError();
     KX_TRACE_ERROR("DataCacheStorage::create", KX_NAMED(nullptr, "MapViewOfFile failed"),
@@ -52,12 +52,11 @@ void* DataCacheStorage::create(uint64_t ullSize) {
     release();
     return nullptr;
   }
-  if (!kx::siteapi::FillView(m_pView, static_cast<size_t>(ullSize))) release();
-  return m_pView;
+  if (!kx::siteapi::FillView(m_pView.Get(), static_cast<size_t>(ullSize))) release();
+  return m_pView.Get();
 }
 
 void DataCacheStorage::release() {
-  if (m_pView) ::UnmapViewOfFile(m_pView);
-  m_pView = nullptr;
+  m_pView.Reset();
   m_hMapping.Reset();
 }

@@ -47,7 +47,7 @@ class DataCacheStorage {
   // does not fit, protection fails, or the mutex or the view is missing.
   bool setData(const std::string& text);
 
-  bool hasView() const noexcept { return m_pView != nullptr; }
+  bool hasView() const noexcept { return m_pView.IsValid(); }
   // The block's mutex, for a caller that holds it across a read and the following write. Taking it
   // again on the same thread nests.
   NamedMutexGuard& mutex() noexcept { return m_mutex; }
@@ -60,7 +60,8 @@ class DataCacheStorage {
   bool setDataImpl(const std::string& text);
 
   kx::platform::CHandle m_hMapping;
-  void* m_pView = nullptr;
+  // Declared after the mapping, so that it is unmapped first.
+  kx::platform::CMappedView m_pView;
   uint64_t m_ullSize = kDataCacheStorageSize;
   NamedMutexGuard m_mutex;
 };

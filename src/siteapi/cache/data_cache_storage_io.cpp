@@ -24,13 +24,13 @@ bool DataCacheStorage::getDataImpl(std::string& out) {
   if (!lock.locked() || !m_pView) return false;
 
   uint32_t iLen = 0;
-  if (!kx::siteapi::ReadView(m_pView, 0, &iLen, sizeof(iLen))) return false;
+  if (!kx::siteapi::ReadView(m_pView.Get(), 0, &iLen, sizeof(iLen))) return false;
   KX_TRACE_DETAIL("DataCacheStorage::getDataImpl", KX_VAR(iLen));
   if (iLen == 0 || iLen > kDataCacheMaxRecordSize) return false;
 
   // Copied out before it is looked at: another module may write the block in any way.
   std::vector<BYTE> vecData(iLen);
-  if (!kx::siteapi::ReadView(m_pView, kDataCacheLengthFieldSize, vecData.data(), vecData.size()))
+  if (!kx::siteapi::ReadView(m_pView.Get(), kDataCacheLengthFieldSize, vecData.data(), vecData.size()))
     return false;
   std::string strData;
   if (!EncryptFunc::decrypt(Entropy(), vecData, strData)) return false;
@@ -52,9 +52,9 @@ bool DataCacheStorage::setDataImpl(const std::string& strData) {
   // The record first, then its length: a fault part-way leaves the former length, which the
   // unprotect step then refuses rather than reading a mix as a record of the new size.
   const uint32_t length = static_cast<uint32_t>(encryptedData.size());
-  if (!kx::siteapi::WriteView(m_pView, kDataCacheLengthFieldSize, encryptedData.data(),
+  if (!kx::siteapi::WriteView(m_pView.Get(), kDataCacheLengthFieldSize, encryptedData.data(),
                               encryptedData.size()) ||
-      !kx::siteapi::WriteView(m_pView, 0, &length, sizeof(length))) {
+      !kx::siteapi::WriteView(m_pView.Get(), 0, &length, sizeof(length))) {
     return false;
   }
   KX_TRACE_DETAIL("DataCacheStorage::setDataImpl", KX_NAMED("encryptedData.size()", encryptedData.size()),
