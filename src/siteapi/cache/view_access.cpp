@@ -10,11 +10,17 @@ namespace {
 
 void Say(const char* lpszText) noexcept { ::OutputDebugStringA(lpszText); }
 
+// The compiler takes memcpy and memset for calls that never raise and so drops a __try that holds
+// nothing else: a fault in them would end the process. Called through these pointers they are
+// opaque calls, and a fault in them reaches the handler.
+void* (*volatile g_pfnCopy)(void*, const void*, size_t) = ::memcpy;
+void* (*volatile g_pfnFill)(void*, int, size_t) = ::memset;
+
 }  // namespace
 
-__attribute__((noinline)) bool ReadView(const void* pView, size_t offset, void* pOut, size_t count) noexcept {
+__attribute__((noinline)) bool ReadView(const void* pView, size_t offset, void* pOut, size_t count) {
   __try {
-    std::memcpy(pOut, static_cast<const char*>(pView) + offset, count);
+    g_pfnCopy(pOut, static_cast<const char*>(pView) + offset, count);
     return true;
   } __except (EXCEPTION_EXECUTE_HANDLER) {
     Say("DataCacheStorage::getData meet exception\n");
@@ -22,9 +28,9 @@ __attribute__((noinline)) bool ReadView(const void* pView, size_t offset, void* 
   }
 }
 
-__attribute__((noinline)) bool WriteView(void* pView, size_t offset, const void* pIn, size_t count) noexcept {
+__attribute__((noinline)) bool WriteView(void* pView, size_t offset, const void* pIn, size_t count) {
   __try {
-    std::memcpy(static_cast<char*>(pView) + offset, pIn, count);
+    g_pfnCopy(static_cast<char*>(pView) + offset, pIn, count);
     return true;
   } __except (EXCEPTION_EXECUTE_HANDLER) {
     Say("DataCacheStorage::setData meet exception\n");
@@ -32,9 +38,9 @@ __attribute__((noinline)) bool WriteView(void* pView, size_t offset, const void*
   }
 }
 
-__attribute__((noinline)) bool FillView(void* pView, size_t count) noexcept {
+__attribute__((noinline)) bool FillView(void* pView, size_t count) {
   __try {
-    std::memset(pView, 0, count);
+    g_pfnFill(pView, 0, count);
     return true;
   } __except (EXCEPTION_EXECUTE_HANDLER) {
     return false;
