@@ -68,6 +68,24 @@ TEST_F(XmlClientExchangeTest, SynchronousUserQueryReadsTheUser) {
   EXPECT_FALSE(envelope.GetNodeValue(L"password", value));
 }
 
+TEST_F(XmlClientExchangeTest, AServiceThatRedirectsIsFollowedWithTheEnvelope) {
+  m_client.m_strSessionTicket = NewTicket();
+  ASSERT_FALSE(m_client.m_strSessionTicket.empty());
+  ASSERT_EQ(SiteControl(L"POST", L"/_kx/scripts",
+                        R"({"match": {"method": "POST", "path": "/TVOService/XMLService"}, "times": 1,)"
+                        R"( "reply": {"status": 307, "headers": {"Location": "/TVOService/XMLService"}}})"),
+            201u);
+  CXMLParam* pRecord = m_client.CheckUserSync(nullptr, nullptr);
+  ASSERT_NE(pRecord, nullptr);
+  EXPECT_EQ(pRecord->GetResultCode(), 1u);
+  EXPECT_EQ(pRecord->m_strFirstName, L"Alice");
+  pRecord->Release();
+  const Json::Value requests = SiteRequests(kService);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1]["method"].asString(), "POST");
+  EXPECT_EQ(requests[1]["body"].asString(), requests[0]["body"].asString());
+}
+
 TEST_F(XmlClientExchangeTest, RefusedTicketReadsAsLoginFailure) {
   m_client.m_strSessionTicket = L"no-such-ticket";
   CXMLParam* pRecord = m_client.CheckUserSync(L"alice", nullptr);

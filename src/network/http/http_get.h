@@ -125,7 +125,8 @@ class CHttpGet : public IHttpGet, public KXRV::CThread, public CMyTimer<CHttpGet
   int Read(CStringEx& strReply);
   // The reply's bytes into a new file; 1 when all were written, 0 on any failure.
   int DownloadFile(const wchar_t* lpszPath);
-  // One send without certificate handling or redirects; TRUE for status 200.
+  // One send without certificate handling; redirects are followed by the worker's rules, within
+  // kMaxRequestPasses passes. TRUE for status 200.
   BOOL WriteSimple(const void* pBody, DWORD dwLength);
 
   static void SetManualFlag(HINTERNET hInternet, const wchar_t* lpszProxyServer, const wchar_t* lpszBypass);

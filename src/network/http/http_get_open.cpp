@@ -1,4 +1,5 @@
-// Opening the asynchronous request: root handle, connection and request handle for a URL.
+// Opening a request: root handle, connection and request handle for a URL; and the synchronous
+// road's send.
 #include <string>
 
 #include "foundation/text/conversions.h"
@@ -6,6 +7,7 @@
 #include "network/browser/proxy_info.h"
 #include "network/http/http_get.h"
 #include "network/http/net_clock.h"
+#include "network/http/redirect.h"
 #include "network/http/tracking_id.h"
 #include "network/http/user_agent.h"
 
@@ -114,6 +116,33 @@ BOOL CHttpGet::OpenRequest(const std::wstring& strUrl, const std::wstring& strVe
                          static_cast<DWORD>(m_strProxyPassword.size()));
   }
   return TRUE;
+}
+
+BOOL CHttpGet::WriteSimple(const void* pBody, DWORD dwLength) {
+  // The internet client follows no redirect itself (kRequestFlags): the synchronous road follows
+  // them here, by the rules of the worker's road, within the same number of passes.
+  for (int nPass = 1; m_hRequest; ++nPass) {
+    const std::wstring headers = SendHeaders();
+    const bool bWithBody = m_bSendBody && pBody;
+    if (!::HttpSendRequestW(m_hRequest.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                            bWithBody ? const_cast<void*>(pBody) : nullptr, bWithBody ? dwLength : 0)) {
+      KX_TRACE_ERROR("HttpSendRequest error ", KX_NAMED("dwError", ::GetLastError()));
+      return FALSE;
+    }
+    DWORD dwStatus = 0;
+    DWORD dwSize = sizeof(dwStatus);
+    ::HttpQueryInfoW(m_hRequest.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatus, &dwSize,
+                     nullptr);
+    if (kx::network::IsRedirectStatus(dwStatus) && nPass < kx::network::kMaxRequestPasses &&
+        FollowRedirect(dwStatus)) {
+      continue;
+    }
+    SetHttpStatus(dwStatus);
+    KX_TRACE_DETAIL("CHttpGet::WriteSimple", KX_VAR(dwStatus));
+    m_telemetry.Reset();
+    return dwStatus == HTTP_STATUS_OK;
+  }
+  return FALSE;
 }
 
 HINTERNET CHttpGet::OpenInternetEx() {

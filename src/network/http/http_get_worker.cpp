@@ -110,21 +110,3 @@ int CHttpGet::DownloadFile(const wchar_t* lpszPath) {
   if (fclose(file) != 0) bComplete = false;
   return bComplete ? 1 : 0;
 }
-
-BOOL CHttpGet::WriteSimple(const void* pBody, DWORD dwLength) {
-  if (!m_hRequest) return FALSE;
-  const std::wstring headers = SendHeaders();
-  if (!::HttpSendRequestW(m_hRequest.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                          const_cast<void*>(pBody), pBody ? dwLength : 0)) {
-    KX_TRACE_ERROR("HttpSendRequest error ", KX_NAMED("dwError", ::GetLastError()));
-    return FALSE;
-  }
-  DWORD dwStatus = 0;
-  DWORD dwSize = sizeof(dwStatus);
-  ::HttpQueryInfoW(m_hRequest.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatus, &dwSize,
-                   nullptr);
-  SetHttpStatus(dwStatus);
-  KX_TRACE_DETAIL("CHttpGet::WriteSimple", KX_VAR(dwStatus));
-  m_telemetry.Reset();
-  return dwStatus == HTTP_STATUS_OK;
-}
