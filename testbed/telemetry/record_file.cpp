@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/unique_resource.h"
+
 namespace kx::telemetry_server {
 namespace {
 
@@ -69,18 +71,16 @@ void AppendRecord(const wchar_t* call, long id, const std::wstring& name, const 
   line += L'\n';
   const std::string bytes = ToUtf8(line);
 
-  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kRecordMutexName);
-  const DWORD wait = mutex ? ::WaitForSingleObject(mutex, kRecordMutexWaitMs) : WAIT_FAILED;
-  HANDLE file =
-      ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
+  const kx::platform::CHandle mutex(::CreateMutexW(nullptr, FALSE, kRecordMutexName));
+  const DWORD wait = mutex ? ::WaitForSingleObject(mutex.Get(), kRecordMutexWaitMs) : WAIT_FAILED;
+  {
+    const kx::platform::CHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
+    if (file) ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
-  if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) ::ReleaseMutex(mutex);
-  if (mutex) ::CloseHandle(mutex);
+  if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) ::ReleaseMutex(mutex.Get());
 }
 
 }  // namespace kx::telemetry_server

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/unique_resource.h"
 #include "server_lifetime.h"
 #include "service_declarations.h"
 #include "type_info.h"
@@ -38,15 +39,13 @@ std::wstring ServerFolder() {
 // One key under root\classes with its default value and further named values.
 LSTATUS SetKey(HKEY root, const wchar_t* classes, const std::wstring& key, const wchar_t* name,
                const std::wstring& value) {
-  HKEY handle = nullptr;
+  kx::platform::CRegKeyHandle handle;
   const std::wstring path = std::wstring(classes) + L"\\" + key;
-  LSTATUS status =
-      ::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr);
+  const LSTATUS status =
+      ::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, handle.Put(), nullptr);
   if (status != ERROR_SUCCESS) return status;
-  status = ::RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  ::RegCloseKey(handle);
-  return status;
+  return ::RegSetValueExW(handle.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 LSTATUS WriteKeys(HKEY root, const wchar_t* classes) {
@@ -110,18 +109,16 @@ void DeleteKeysOfThisServer(HKEY root, const wchar_t* classes) {
 
 // Tells every running server to end and waits until none runs.
 bool StopRunningServers() {
-  HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, kStopEventName);
-  HANDLE instance = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+  const kx::platform::CHandle stop(::CreateEventW(nullptr, TRUE, FALSE, kStopEventName));
+  const kx::platform::CHandle instance(::CreateMutexW(nullptr, FALSE, kInstanceMutexName));
   bool stopped = false;
   if (stop && instance) {
-    ::SetEvent(stop);
-    const DWORD wait = ::WaitForSingleObject(instance, kStopWaitMs);
+    ::SetEvent(stop.Get());
+    const DWORD wait = ::WaitForSingleObject(instance.Get(), kStopWaitMs);
     stopped = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-    ::ResetEvent(stop);
-    if (stopped) ::ReleaseMutex(instance);
+    ::ResetEvent(stop.Get());
+    if (stopped) ::ReleaseMutex(instance.Get());
   }
-  if (stop) ::CloseHandle(stop);
-  if (instance) ::CloseHandle(instance);
   return stopped;
 }
 

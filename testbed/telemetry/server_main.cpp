@@ -7,6 +7,7 @@
 #include <string>
 
 #include "com/com_object.h"
+#include "platform/unique_resource.h"
 #include "registration.h"
 #include "server_lifetime.h"
 #include "service_declarations.h"
@@ -67,11 +68,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   using namespace kx::telemetry_server;
   int count = 0;
   wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  const kx::platform::CLocalMem argumentsOwner(arguments);
   int code = -1;
   for (int i = 1; arguments && i < count && code < 0; ++i) {
     if (IsSwitch(arguments[i], L"RegServer")) code = SUCCEEDED(RegisterServer()) ? 0 : 1;
     if (IsSwitch(arguments[i], L"UnregServer")) code = SUCCEEDED(UnregisterServer()) ? 0 : 1;
   }
-  if (arguments) ::LocalFree(arguments);
   return code >= 0 ? code : Serve();
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/unique_resource.h"
 #include "server_lifetime.h"
 #include "telemetry_object.h"
 
@@ -13,14 +14,13 @@ namespace {
 constexpr DWORD kBlockLimitMs = 30000;
 
 HRESULT Block(const std::wstring& eventName) {
-  HANDLE entered = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, (eventName + L".entered").c_str());
-  HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, (eventName + L".release").c_str());
+  const kx::platform::CHandle entered(
+      ::OpenEventW(EVENT_MODIFY_STATE, FALSE, (eventName + L".entered").c_str()));
+  const kx::platform::CHandle release(::OpenEventW(SYNCHRONIZE, FALSE, (eventName + L".release").c_str()));
   HRESULT hr = (entered && release) ? S_OK : HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
-  if (entered) ::SetEvent(entered);
-  if (release && ::WaitForSingleObject(release, kBlockLimitMs) != WAIT_OBJECT_0)
+  if (entered) ::SetEvent(entered.Get());
+  if (release && ::WaitForSingleObject(release.Get(), kBlockLimitMs) != WAIT_OBJECT_0)
     hr = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
-  if (entered) ::CloseHandle(entered);
-  if (release) ::CloseHandle(release);
   return hr;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/unique_resource.h"
+
 namespace {
 
 CRITICAL_SECTION g_lock;
@@ -13,16 +15,17 @@ void Append(unsigned int level, const char* tag, const char* text) {
   wchar_t path[MAX_PATH] = {};
   if (!::GetEnvironmentVariableW(L"KX_TRACE_FILE", path, MAX_PATH)) return;
   ::EnterCriticalSection(&g_lock);
-  HANDLE file = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    char head[64];
-    int n = std::snprintf(head, sizeof(head), "%u|%s|", level, tag ? tag : "(null)");
-    DWORD written = 0;
-    ::WriteFile(file, head, static_cast<DWORD>(n), &written, nullptr);
-    ::WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-    ::WriteFile(file, "\x1e", 1, &written, nullptr);
-    ::CloseHandle(file);
+  {
+    const kx::platform::CHandle file(::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+      char head[64];
+      int n = std::snprintf(head, sizeof(head), "%u|%s|", level, tag ? tag : "(null)");
+      DWORD written = 0;
+      ::WriteFile(file.Get(), head, static_cast<DWORD>(n), &written, nullptr);
+      ::WriteFile(file.Get(), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+      ::WriteFile(file.Get(), "\x1e", 1, &written, nullptr);
+    }
   }
   ::LeaveCriticalSection(&g_lock);
 }

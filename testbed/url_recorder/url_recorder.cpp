@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include "platform/unique_resource.h"
+
 namespace {
 
 constexpr char kFieldSeparator = '\x1f';
@@ -48,33 +50,30 @@ std::string MakeRecord() {
   record += Utf8(commandLine);
   int count = 0;
   if (LPWSTR* args = ::CommandLineToArgvW(commandLine, &count)) {
+    const kx::platform::CLocalMem argsOwner(args);
     for (int i = 1; i < count; ++i) {
       record += kFieldSeparator;
       record += Utf8(args[i]);
     }
-    ::LocalFree(args);
   }
   record += kRecordSeparator;
   return record;
 }
 
 bool Append(const std::wstring& path, const std::string& record) {
-  const HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kx::platform::CHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const bool ok = ::WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
-                  written == record.size();
-  ::CloseHandle(file);
-  return ok;
+  return ::WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
+         written == record.size();
 }
 
 void Signal(const std::wstring& name) {
   if (name.empty()) return;
-  if (HANDLE semaphore = ::OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, name.c_str())) {
-    ::ReleaseSemaphore(semaphore, 1, nullptr);
-    ::CloseHandle(semaphore);
-  }
+  const kx::platform::CHandle semaphore(::OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, name.c_str()));
+  if (semaphore) ::ReleaseSemaphore(semaphore.Get(), 1, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/credentials/sibling_exports.h"
+#include "platform/unique_resource.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ BSTR Protect(const wchar_t* plain) {
   if (!::CryptProtectData(&in, kDescription, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
     return nullptr;
   }
+  const kx::platform::CLocalMem outOwner(out.pbData);
   const std::wstring base64 = ToBase64(out.pbData, out.cbData);
-  ::LocalFree(out.pbData);
   return base64.empty() ? nullptr : ::SysAllocStringLen(base64.data(), static_cast<UINT>(base64.size()));
 }
 
@@ -61,13 +62,13 @@ BSTR Unprotect(const wchar_t* protectedText) {
   if (!::CryptUnprotectData(&in, &description, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
     return nullptr;
   }
+  const kx::platform::CLocalMem descriptionOwner(description);
+  const kx::platform::CLocalMem outOwner(out.pbData);
   const bool ours = description && std::wstring(description) == kDescription;
-  ::LocalFree(description);
   BSTR plain = ours ? ::SysAllocStringLen(reinterpret_cast<const wchar_t*>(out.pbData),
                                           static_cast<UINT>(out.cbData / sizeof(wchar_t)))
                     : nullptr;
   ::SecureZeroMemory(out.pbData, out.cbData);
-  ::LocalFree(out.pbData);
   return plain;
 }
 

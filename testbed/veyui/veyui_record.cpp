@@ -1,17 +1,18 @@
 #include "veyui_record.h"
 
+#include "platform/unique_resource.h"
+
 namespace kx::testbed::veyui {
 
 namespace {
 
 void Record(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
-  HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRecordKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+  kx::platform::CRegKeyHandle key;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRecordKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
                         nullptr) != ERROR_SUCCESS) {
     return;
   }
-  ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), bytes);
-  ::RegCloseKey(key);
+  ::RegSetValueExW(key.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "browser_control.h"
 #include "object_count.h"
+#include "platform/unique_resource.h"
 
 namespace kx::control {
 namespace {
@@ -78,14 +79,13 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return kx::control::AnyObj
 
 // Points the browser control's class at this DLL, in place of the system's.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-  HKEY key = nullptr;
+  kx::platform::CRegKeyHandle key;
   LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, kx::control::ClassKey().c_str(), 0, nullptr, 0,
-                                     KEY_SET_VALUE, nullptr, &key, nullptr);
+                                     KEY_SET_VALUE, nullptr, key.Put(), nullptr);
   if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
-  status = kx::control::SetText(key, nullptr, kx::control::ThisModulePath());
+  status = kx::control::SetText(key.Get(), nullptr, kx::control::ThisModulePath());
   if (status == ERROR_SUCCESS)
-    status = kx::control::SetText(key, L"ThreadingModel", kx::control::kThreadingModel);
-  ::RegCloseKey(key);
+    status = kx::control::SetText(key.Get(), L"ThreadingModel", kx::control::kThreadingModel);
   return HRESULT_FROM_WIN32(status);
 }
 

@@ -200,8 +200,8 @@ bool CChromium::Start() {
                         &startup, &process))
     return false;
   // Wine gives no handles for a Linux process; the watchdog and the endpoint tell its state.
-  if (process.hThread) ::CloseHandle(process.hThread);
-  if (process.hProcess) ::CloseHandle(process.hProcess);
+  const kx::platform::CHandle thread(process.hThread);
+  const kx::platform::CHandle child(process.hProcess);
 
   const std::wstring portFile = m_dataFolder + kPortFile;
   ULONGLONG deadline = ::GetTickCount64() + kStartTimeoutMs;
@@ -221,14 +221,12 @@ bool CChromium::Start() {
 }
 
 bool CChromium::Beat() const {
-  HANDLE file = ::CreateFileW((m_dataFolder + kHeartbeatFile).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kx::platform::CHandle file(::CreateFileW((m_dataFolder + kHeartbeatFile).c_str(), GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  bool ok = ::WriteFile(file, "1", 1, &written, nullptr) != FALSE;
-  ::CloseHandle(file);
-  return ok;
+  return ::WriteFile(file.Get(), "1", 1, &written, nullptr) != FALSE;
 }
 
 void CChromium::Stop() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/unique_resource.h"
 #include "utf8.h"
 #include "wine_paths.h"
 
@@ -120,26 +121,37 @@ std::string FromPkcs8(std::string_view der) {
   return {};
 }
 
+struct CryptProviderTraits {
+  using Type = HCRYPTPROV;
+  static constexpr Type Invalid() noexcept { return 0; }
+  static bool IsValid(Type h) noexcept { return h != 0; }
+  static void Close(Type h) noexcept { ::CryptReleaseContext(h, 0); }
+};
+
+struct CryptHashTraits {
+  using Type = HCRYPTHASH;
+  static constexpr Type Invalid() noexcept { return 0; }
+  static bool IsValid(Type h) noexcept { return h != 0; }
+  static void Close(Type h) noexcept { ::CryptDestroyHash(h); }
+};
+
 std::string Sha256Base64(const std::string& data) {
-  HCRYPTPROV provider = 0;
-  if (!::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return {};
+  kx::platform::UniqueResource<CryptProviderTraits> provider;
+  if (!::CryptAcquireContextW(provider.Put(), nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return {};
   std::string result;
-  HCRYPTHASH hash = 0;
+  kx::platform::UniqueResource<CryptHashTraits> hash;
   BYTE digest[32];
   DWORD digestSize = sizeof(digest);
-  if (::CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
-    if (::CryptHashData(hash, reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()),
-                        0) &&
-        ::CryptGetHashParam(hash, HP_HASHVAL, digest, &digestSize, 0)) {
-      char text[64];
-      DWORD textSize = sizeof(text);
-      if (::CryptBinaryToStringA(digest, digestSize, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text,
-                                 &textSize))
-        result.assign(text, textSize);
-    }
-    ::CryptDestroyHash(hash);
+  if (::CryptCreateHash(provider.Get(), CALG_SHA_256, 0, 0, hash.Put()) &&
+      ::CryptHashData(hash.Get(), reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()),
+                      0) &&
+      ::CryptGetHashParam(hash.Get(), HP_HASHVAL, digest, &digestSize, 0)) {
+    char text[64];
+    DWORD textSize = sizeof(text);
+    if (::CryptBinaryToStringA(digest, digestSize, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text,
+                               &textSize))
+      result.assign(text, textSize);
   }
-  ::CryptReleaseContext(provider, 0);
   return result;
 }
 

@@ -107,13 +107,13 @@ bool CWebSocket::Receive(std::string& message) {
 }
 
 void CWebSocket::Close() noexcept {
-  HINTERNET socket;
+  CInternetHandle socket;
   {
     std::lock_guard lock(m_closeLock);
-    socket = std::exchange(m_socket, nullptr);
+    socket.reset(std::exchange(m_socket, nullptr));
   }
-  // Closing the handle ends a Receive that blocks on another thread.
-  if (socket) ::WinHttpCloseHandle(socket);
+  // Closing the handle ends a Receive that blocks on another thread; it happens outside the lock.
+  socket.reset();
 }
 
 }  // namespace kx::devtools

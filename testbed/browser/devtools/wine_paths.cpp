@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/unique_resource.h"
 #include "utf8.h"
 
 namespace kx::devtools {
@@ -53,18 +54,18 @@ std::wstring WindowsPathOf(const std::string& unixPath) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-  HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const kx::platform::CHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
   std::string content;
   std::vector<char> chunk(16 * 1024);
   DWORD read = 0;
   bool ok = true;
   // Files under /proc report no size, so read until the end.
-  while ((ok = ::ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) && read > 0)
+  while ((ok = ::ReadFile(file.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) &&
+         read > 0)
     content.append(chunk.data(), read);
-  ::CloseHandle(file);
   if (!ok) return std::nullopt;
   return content;
 }
