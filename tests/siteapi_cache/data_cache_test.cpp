@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child/cache_child.h"
+#include "platform/unique_resource.h"
 #include "siteapi/cache/data_cache_mgr.h"
 #include "siteapi/cache/data_cache_storage.h"
 
@@ -44,11 +45,8 @@ class CBlockHold {
 class CRawBlock {
  public:
   CRawBlock() : m_mapping(::OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kDataCacheStorageName)) {
-    if (m_mapping) m_view = static_cast<BYTE*>(::MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-  }
-  ~CRawBlock() {
-    if (m_view) ::UnmapViewOfFile(m_view);
-    if (m_mapping) ::CloseHandle(m_mapping);
+    if (m_mapping) m_mappedView.Reset(::MapViewOfFile(m_mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    m_view = static_cast<BYTE*>(m_mappedView.Get());
   }
   BYTE* View() const { return m_view; }
   uint32_t Length() const { return *reinterpret_cast<const uint32_t*>(m_view); }
@@ -58,7 +56,8 @@ class CRawBlock {
   }
 
  private:
-  HANDLE m_mapping;
+  kx::platform::CHandle m_mapping;
+  kx::platform::CMappedView m_mappedView;  // unmapped before the mapping is closed
   BYTE* m_view = nullptr;
 };
 
@@ -226,7 +225,7 @@ TEST_F(DataCacheTest, SixteenProcessesWritingAtOnceLoseNoEntry) {
   constexpr int kProcesses = 16;
   constexpr int kEntriesEach = 8;
   const std::wstring startName = Unique(L"kx-cache-start");
-  HANDLE start = ::CreateEventW(nullptr, TRUE, FALSE, startName.c_str());
+  const kx::platform::CHandle start(::CreateEventW(nullptr, TRUE, FALSE, startName.c_str()));
   ASSERT_TRUE(start);
   std::vector<std::unique_ptr<kx::test::CCacheChild>> children;
   std::vector<std::wstring> prefixes;
@@ -236,9 +235,8 @@ TEST_F(DataCacheTest, SixteenProcessesWritingAtOnceLoseNoEntry) {
         L"write " + startName + L" " + prefixes.back() + L" " + std::to_wstring(kEntriesEach)));
     ASSERT_TRUE(children.back()->Started());
   }
-  ::SetEvent(start);
+  ::SetEvent(start.Get());
   for (auto& child : children) EXPECT_EQ(child->Wait(), 0u);
-  ::CloseHandle(start);
 
   int found = 0;
   for (const std::wstring& prefix : prefixes) {

@@ -2,24 +2,24 @@
 
 #include <atomic>
 
+#include "platform/unique_resource.h"
+
 namespace kx::test {
 
 namespace {
 
 void WriteRaw(HKEY hRoot, const std::wstring& key, const wchar_t* name, DWORD type, const void* data,
               DWORD bytes, REGSAM samView) {
-  HKEY hKey = nullptr;
-  if (::RegCreateKeyExW(hRoot, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | samView, nullptr, &hKey,
+  kx::platform::CRegKeyHandle hKey;
+  if (::RegCreateKeyExW(hRoot, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | samView, nullptr, hKey.Put(),
                         nullptr) == ERROR_SUCCESS) {
-    ::RegSetValueExW(hKey, name, 0, type, static_cast<const BYTE*>(data), bytes);
-    ::RegCloseKey(hKey);
+    ::RegSetValueExW(hKey.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes);
   }
 }
 
 bool KeyExists(HKEY hRoot, const std::wstring& key, REGSAM samView) {
-  HKEY hKey = nullptr;
-  if (::RegOpenKeyExW(hRoot, key.c_str(), 0, KEY_READ | samView, &hKey) != ERROR_SUCCESS) return false;
-  ::RegCloseKey(hKey);
+  kx::platform::CRegKeyHandle hKey;
+  if (::RegOpenKeyExW(hRoot, key.c_str(), 0, KEY_READ | samView, hKey.Put()) != ERROR_SUCCESS) return false;
   return true;
 }
 
@@ -33,10 +33,10 @@ CTestKey::CTestKey(HKEY hRoot, const std::wstring& parent, REGSAM samView)
 }
 
 CTestKey::~CTestKey() {
-  HKEY hKey = nullptr;
-  if (::RegOpenKeyExW(m_hRoot, m_path.c_str(), 0, KEY_ALL_ACCESS | m_samView, &hKey) == ERROR_SUCCESS) {
-    ::RegDeleteTreeW(hKey, nullptr);
-    ::RegCloseKey(hKey);
+  {
+    kx::platform::CRegKeyHandle hKey;
+    if (::RegOpenKeyExW(m_hRoot, m_path.c_str(), 0, KEY_ALL_ACCESS | m_samView, hKey.Put()) == ERROR_SUCCESS)
+      ::RegDeleteTreeW(hKey.Get(), nullptr);
   }
   ::RegDeleteKeyExW(m_hRoot, m_path.c_str(), m_samView, 0);
 }
@@ -57,15 +57,14 @@ CSavedValue::CSavedValue(HKEY hRoot, std::wstring key, std::wstring name, REGSAM
     if (!KeyExists(m_hRoot, prefix, m_samView)) break;
     m_existingAncestor = prefix;
   }
-  HKEY hKey = nullptr;
-  if (::RegOpenKeyExW(m_hRoot, m_key.c_str(), 0, KEY_READ | m_samView, &hKey) != ERROR_SUCCESS) return;
+  kx::platform::CRegKeyHandle hKey;
+  if (::RegOpenKeyExW(m_hRoot, m_key.c_str(), 0, KEY_READ | m_samView, hKey.Put()) != ERROR_SUCCESS) return;
   DWORD bytes = 0;
-  if (::RegQueryValueExW(hKey, m_name.c_str(), nullptr, &m_type, nullptr, &bytes) == ERROR_SUCCESS) {
+  if (::RegQueryValueExW(hKey.Get(), m_name.c_str(), nullptr, &m_type, nullptr, &bytes) == ERROR_SUCCESS) {
     m_data.resize(bytes);
-    m_bExisted =
-        ::RegQueryValueExW(hKey, m_name.c_str(), nullptr, &m_type, m_data.data(), &bytes) == ERROR_SUCCESS;
+    m_bExisted = ::RegQueryValueExW(hKey.Get(), m_name.c_str(), nullptr, &m_type, m_data.data(), &bytes) ==
+                 ERROR_SUCCESS;
   }
-  ::RegCloseKey(hKey);
 }
 
 CSavedValue::~CSavedValue() {
@@ -82,10 +81,10 @@ CSavedValue::~CSavedValue() {
 }
 
 void CSavedValue::Remove() const {
-  HKEY hKey = nullptr;
-  if (::RegOpenKeyExW(m_hRoot, m_key.c_str(), 0, KEY_SET_VALUE | m_samView, &hKey) != ERROR_SUCCESS) return;
-  ::RegDeleteValueW(hKey, m_name.c_str());
-  ::RegCloseKey(hKey);
+  kx::platform::CRegKeyHandle hKey;
+  if (::RegOpenKeyExW(m_hRoot, m_key.c_str(), 0, KEY_SET_VALUE | m_samView, hKey.Put()) != ERROR_SUCCESS)
+    return;
+  ::RegDeleteValueW(hKey.Get(), m_name.c_str());
 }
 
 void CSavedValue::SetString(const std::wstring& value) const {

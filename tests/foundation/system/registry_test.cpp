@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/system/plugin_values.h"
+#include "platform/unique_resource.h"
 #include "registry_fixture.h"
 
 namespace {
@@ -196,9 +197,8 @@ TEST(Registry, KeysAreCreatedEnumeratedAndDeletedWithTheirSubtree) {
   CTestKey key(HKEY_CURRENT_USER, kPluginsKey);
   EXPECT_FALSE(IsRegKeyExist(HKEY_CURRENT_USER, key.c_str(), 0));
   for (const wchar_t* sub : {L"\\one", L"\\two\\deep\\deeper", L"\\three"}) {
-    HKEY hKey = CreateRegKey(HKEY_CURRENT_USER, (key.Path() + sub).c_str(), 0);
-    ASSERT_NE(hKey, nullptr);
-    ::RegCloseKey(hKey);
+    const kx::platform::CRegKeyHandle hKey(CreateRegKey(HKEY_CURRENT_USER, (key.Path() + sub).c_str(), 0));
+    ASSERT_TRUE(hKey);
   }
   ASSERT_TRUE(SetRegDWORD(HKEY_CURRENT_USER, key.c_str(), L"first", 1, 0));
   ASSERT_TRUE(SetRegDWORD(HKEY_CURRENT_USER, key.c_str(), L"second", 2, 0));

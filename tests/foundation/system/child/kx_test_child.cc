@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/unique_resource.h"
+
 namespace {
 
 constexpr int kUsage = 100;
@@ -24,11 +26,11 @@ int Write(const char* path) {
   wchar_t folder[MAX_PATH] = {};
   ::GetCurrentDirectoryW(MAX_PATH, folder);
   std::string text = Utf8(::GetCommandLineW()) + "\n" + Utf8(folder) + "\n";
-  HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return kUsage + 1;
+  const kx::platform::CHandle file(
+      ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return kUsage + 1;
   DWORD written = 0;
-  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  ::CloseHandle(file);
+  ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   return 0;
 }
 
@@ -38,18 +40,16 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "exit") == 0) return std::atoi(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
   if (argc >= 4 && std::strcmp(argv[1], "wait-event") == 0) {
-    HANDLE event = ::OpenEventA(SYNCHRONIZE, FALSE, argv[2]);
+    const kx::platform::CHandle event(::OpenEventA(SYNCHRONIZE, FALSE, argv[2]));
     if (!event) return kUsage + 2;
-    ::WaitForSingleObject(event, INFINITE);
-    ::CloseHandle(event);
+    ::WaitForSingleObject(event.Get(), INFINITE);
     return std::atoi(argv[3]);
   }
   if (argc >= 2 && std::strcmp(argv[1], "block") == 0) {
     if (argc >= 3) {
-      HANDLE ready = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[2]);
+      const kx::platform::CHandle ready(::OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[2]));
       if (!ready) return kUsage + 3;
-      ::SetEvent(ready);
-      ::CloseHandle(ready);
+      ::SetEvent(ready.Get());
     }
     for (;;) ::Sleep(INFINITE);
   }
