@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -33,19 +34,18 @@ std::string Utf8(const std::wstring& text) {
 
 // The SID text of this process's user, found without the module's code.
 std::wstring ProcessSidText() {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
+  kx::platform::CHandle token;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put())) return L"";
   DWORD size = 0;
-  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
   std::vector<BYTE> info(size);
   std::wstring text;
   LPWSTR sid = nullptr;
-  if (::GetTokenInformation(token, TokenUser, info.data(), size, &size) &&
+  if (::GetTokenInformation(token.Get(), TokenUser, info.data(), size, &size) &&
       ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid, &sid)) {
+    const kx::platform::CLocalMem sidOwner(sid);
     text = sid;
-    ::LocalFree(sid);
   }
-  ::CloseHandle(token);
   return text;
 }
 
@@ -79,9 +79,8 @@ std::vector<BYTE> ProtectDirectly(const std::string& plain, const std::string& e
   DATA_BLOB out{};
   if (!::CryptProtectData(&in, description, &ent, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
     return {};
-  std::vector<BYTE> bytes(out.pbData, out.pbData + out.cbData);
-  ::LocalFree(out.pbData);
-  return bytes;
+  const kx::platform::CLocalMem outOwner(out.pbData);
+  return std::vector<BYTE>(out.pbData, out.pbData + out.cbData);
 }
 
 std::wstring Description() { return Wide(kx::settings::kProtectDescription); }
@@ -117,14 +116,16 @@ TEST(EncryptFuncText, RoundTripsThroughARegistryString) {
   const wchar_t* plain = L"p\u00E4ssword \u4E2D";
   const std::wstring encrypted = Protected(plain);
 
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(
-      ::RegSetValueExW(key, L"CredentialV2", 0, REG_SZ, reinterpret_cast<const BYTE*>(encrypted.c_str()),
-                       static_cast<DWORD>((encrypted.size() + 1) * sizeof(wchar_t))),
-      ERROR_SUCCESS);
-  ::RegCloseKey(key);
+  {
+    kx::platform::CRegKeyHandle key;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(),
+                                nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExW(key.Get(), L"CredentialV2", 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(encrypted.c_str()),
+                               static_cast<DWORD>((encrypted.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
 
   std::wstring stored(encrypted.size() + 16, L'\0');
   DWORD bytes = static_cast<DWORD>(stored.size() * sizeof(wchar_t));

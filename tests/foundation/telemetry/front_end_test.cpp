@@ -10,6 +10,7 @@
 #include "foundation/telemetry/kx_telemetry.h"
 #include "foundation/telemetry/telemetry_server.h"
 #include "platform/com_init.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 #include "support/pump/message_pump.h"
 
@@ -184,10 +185,10 @@ TEST_F(TelemetryFrontEnd, TheUpdateEventEndsTheProcessObject) {
   EXPECT_EQ(m_server.Count(L"Create"), 1u);
   ASSERT_NE(CKXTelemetry::s_updateMonitor.GetTimerWindow(), nullptr);
 
-  HANDLE update = ::CreateEventW(nullptr, TRUE, FALSE, CKXTelemetry::kUpdateEventName);
-  ASSERT_NE(update, nullptr);
+  kx::platform::CHandle update(::CreateEventW(nullptr, TRUE, FALSE, CKXTelemetry::kUpdateEventName));
+  ASSERT_TRUE(update);
   const bool ended = PumpUntil([] { return !CKXTelemetry::g_srvTelemetry.HasObject(); }, 10000);
-  ::CloseHandle(update);
+  update.Reset();
   ASSERT_TRUE(ended) << "the monitor did not see the update event";
   EXPECT_EQ(m_server.Count(L"Unadvise"), 1u);
   EXPECT_EQ(m_server.Count(L"Release"), 1u);

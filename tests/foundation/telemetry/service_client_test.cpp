@@ -14,6 +14,7 @@
 #include "foundation/telemetry/telemetry_wrapper.h"
 #include "platform/bstr.h"
 #include "platform/com_init.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -175,12 +176,12 @@ TEST_F(TelemetryServiceClient, AServerThatEndedIsStartedAgainAndTheCallArrives) 
   ASSERT_EQ(wrapper.GetID(&id, nullptr), S_OK);
   const std::vector<DWORD> before = m_server.ServerProcesses();
   ASSERT_FALSE(before.empty());
-  HANDLE server = ::OpenProcess(SYNCHRONIZE, FALSE, before.back());
-  ASSERT_NE(server, nullptr);
+  kx::platform::CHandle server(::OpenProcess(SYNCHRONIZE, FALSE, before.back()));
+  ASSERT_TRUE(server);
   // Around the wrapper, so that it knows nothing of this.
   wrapper.GetInterface()->AddMetricStringValue(id, CComBSTR(L"testbed.exit"), nullptr);
-  const DWORD ended = ::WaitForSingleObject(server, 30000);
-  ::CloseHandle(server);
+  const DWORD ended = ::WaitForSingleObject(server.Get(), 30000);
+  server.Reset();
   ASSERT_EQ(ended, WAIT_OBJECT_0);
 
   EXPECT_EQ(wrapper.AddMetricStringValue(id, CComBSTR(L"afterExit"), CComBSTR(L"arrived")), S_OK);
@@ -261,24 +262,22 @@ TEST_F(TelemetryServiceClient, ASecondCallWhileTheFirstIsInTheServiceIsRefused) 
   ASSERT_NE(window.Window(), nullptr);
 
   const std::wstring base = Token(L"block");
-  HANDLE entered = ::CreateEventW(nullptr, TRUE, FALSE, (base + L".entered").c_str());
-  HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, (base + L".release").c_str());
+  const kx::platform::CHandle entered(::CreateEventW(nullptr, TRUE, FALSE, (base + L".entered").c_str()));
+  const kx::platform::CHandle release(::CreateEventW(nullptr, TRUE, FALSE, (base + L".release").c_str()));
   ASSERT_TRUE(entered && release);
   bool delivered = false;
   // While the service holds the first call, a message sent to this thread re-enters the wrapper
   // from the apartment's wait.
   std::thread other([&] {
-    if (::WaitForSingleObject(entered, 30000) == WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(entered.Get(), 30000) == WAIT_OBJECT_0) {
       DWORD_PTR answer = 0;
       delivered = ::SendMessageTimeoutW(window.Window(), WM_APP, static_cast<WPARAM>(id), 0, SMTO_NORMAL,
                                         30000, &answer) != 0;
     }
-    ::SetEvent(release);
+    ::SetEvent(release.Get());
   });
   const HRESULT first = wrapper.AddMetricStringValue(id, CComBSTR(L"testbed.block"), CComBSTR(base.c_str()));
   other.join();
-  ::CloseHandle(entered);
-  ::CloseHandle(release);
 
   ASSERT_TRUE(delivered);
   EXPECT_EQ(window.Reentered(), kCantCallOut);

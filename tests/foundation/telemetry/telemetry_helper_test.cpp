@@ -11,6 +11,7 @@
 
 #include "foundation/system/install_info.h"
 #include "foundation/telemetry/app_label.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -85,11 +86,11 @@ TEST(TelemetryHelperChild, WritesTheLabelOfItsOwnImage) {
   wchar_t file[MAX_PATH] = {};
   if (!::GetEnvironmentVariableW(L"KX_APP_LABEL_FILE", file, MAX_PATH)) GTEST_SKIP();
   const std::wstring label = CKXTelemetryHelper::getCurrentApp();
-  HANDLE out = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  const kx::platform::CHandle out(
+      ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(out);
   DWORD written = 0;
-  ::WriteFile(out, label.data(), static_cast<DWORD>(label.size() * sizeof(wchar_t)), &written, nullptr);
-  ::CloseHandle(out);
+  ::WriteFile(out.Get(), label.data(), static_cast<DWORD>(label.size() * sizeof(wchar_t)), &written, nullptr);
 }
 
 TEST(TelemetryHelper, TheCurrentAppIsTheLabelOfTheHostImage) {
@@ -110,11 +111,11 @@ TEST(TelemetryHelper, TheCurrentAppIsTheLabelOfTheHostImage) {
                                         &startup, &process);
   ::SetEnvironmentVariableW(L"KX_APP_LABEL_FILE", nullptr);
   ASSERT_TRUE(started);
+  const kx::platform::CHandle thread(process.hThread);
+  const kx::platform::CHandle child(process.hProcess);
   DWORD code = 1;
-  EXPECT_EQ(::WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-  ::GetExitCodeProcess(process.hProcess, &code);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  EXPECT_EQ(::WaitForSingleObject(child.Get(), 60000), WAIT_OBJECT_0);
+  ::GetExitCodeProcess(child.Get(), &code);
   EXPECT_EQ(code, 0u);
   const std::string bytes = kx::test::ReadFileBytes(labelFile);
   EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)),

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace kx::test {
@@ -167,11 +168,11 @@ class CTelemetryServer {
                           &process)) {
       return false;
     }
+    const kx::platform::CHandle thread(process.hThread);
+    const kx::platform::CHandle child(process.hProcess);
     DWORD code = 1;
-    if (::WaitForSingleObject(process.hProcess, kCommandWaitMs) == WAIT_OBJECT_0)
-      ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (::WaitForSingleObject(child.Get(), kCommandWaitMs) == WAIT_OBJECT_0)
+      ::GetExitCodeProcess(child.Get(), &code);
     return code == 0;
   }
 

@@ -7,16 +7,15 @@
 #include <utility>
 
 #include "foundation/text/string_ex.h"
+#include "platform/bstr.h"
 
 namespace {
 
 // The text of a BSTR, and whether there was one.
 std::pair<bool, std::wstring> BstrOf(const CStringEx& text) {
-  BSTR copy = text.AllocSysString();
-  std::pair<bool, std::wstring> result{copy != nullptr,
-                                       copy ? std::wstring(copy, ::SysStringLen(copy)) : L""};
-  ::SysFreeString(copy);
-  return result;
+  kx::platform::CComBSTR copy;
+  copy.Attach(text.AllocSysString());
+  return {copy.Get() != nullptr, copy.Get() ? std::wstring(copy.Get(), copy.Length()) : L""};
 }
 
 }  // namespace

@@ -5,16 +5,17 @@
 #include <string>
 
 #include "foundation/text/string_ex.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kx::platform::CHandle file(
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  ::CloseHandle(file);
+  const BOOL ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   return ok && written == bytes.size();
 }
 
@@ -72,21 +73,21 @@ TEST(StringExFile, SaveFailsWhenTheFileCannotBeCreated) {
   EXPECT_FALSE(CStringEx(L"x").SaveToFile(nullptr));
   // The file is opened without sharing: a second writer cannot create it meanwhile.
   const std::wstring path = dir.File(L"held.txt");
-  HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const kx::platform::CHandle held(
+      ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(held);
   EXPECT_FALSE(CStringEx(L"x").SaveToFile(path.c_str()));
-  ::CloseHandle(held);
 }
 
 TEST(StringExFile, SaveFailsWhenAWriteFails) {
   // A device that opens for writing and refuses every write: the Linux /dev/full behind Wine's Z:.
   const wchar_t* full = L"Z:\\dev\\full";
   // Opened as SaveToFile opens it, so that only the write can fail.
-  HANDLE probe = ::CreateFileW(full, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no device that refuses writes here";
+  kx::platform::CHandle probe(::CreateFileW(full, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!probe) GTEST_SKIP() << "no device that refuses writes here";
   DWORD written = 0;
-  const BOOL wrote = ::WriteFile(probe, "x", 1, &written, nullptr);
-  ::CloseHandle(probe);
+  const BOOL wrote = ::WriteFile(probe.Get(), "x", 1, &written, nullptr);
+  probe.Reset();
   if (wrote) GTEST_SKIP() << "the device accepted a write";
   EXPECT_FALSE(CStringEx(L"text").SaveToFile(full));
 }

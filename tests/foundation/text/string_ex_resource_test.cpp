@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text/string_ex.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -48,24 +49,23 @@ class StringExResource : public testing::Test {
     ASSERT_TRUE(::EndUpdateResourceW(update, written ? FALSE : TRUE));
     ASSERT_TRUE(written);
 
-    s_module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(s_module, nullptr);
+    s_module.Reset(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(s_module);
   }
 
   static void TearDownTestSuite() {
-    if (s_module) ::FreeLibrary(s_module);
-    s_module = nullptr;
+    s_module.Reset();
     delete s_dir;
     s_dir = nullptr;
   }
 
   void TearDown() override { CStringEx::SetLoadStringIdHook(nullptr); }
 
-  static HINSTANCE Module() { return s_module; }
+  static HINSTANCE Module() { return s_module.Get(); }
 
  private:
   static inline kx::test::CTempDir* s_dir = nullptr;
-  static inline HMODULE s_module = nullptr;
+  static inline kx::platform::CModuleHandle s_module;
 };
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "foundation/text/string_ex.h"
+#include "platform/bstr.h"
 
 namespace {
 
 bool HasBuffer(const CStringEx& text) {
-  BSTR copy = text.AllocSysString();
-  ::SysFreeString(copy);
-  return copy != nullptr;
+  kx::platform::CComBSTR copy;
+  copy.Attach(text.AllocSysString());
+  return copy.Get() != nullptr;
 }
 
 std::vector<std::wstring> Texts(const std::vector<CStringEx>& pieces) {

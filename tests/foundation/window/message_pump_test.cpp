@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/message_window.h"
+#include "platform/unique_resource.h"
 
 namespace {
 
@@ -103,13 +104,13 @@ TEST_F(MessagePump, TheDeadlineEndsAWaitWhoseQueueNeverEmpties) {
 }
 
 TEST_F(MessagePump, WaitsForAHandleThatOnlyADispatchedMessageSets) {
-  HANDLE event = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  ASSERT_NE(event, nullptr);
-  ::PostMessageW(m_window.Get(), kSignalMessage, 0, reinterpret_cast<LPARAM>(event));
-  EXPECT_TRUE(PumpUntilSignalled(event));
-  EXPECT_EQ(::WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the wait took the signal";
-  EXPECT_FALSE(PumpUntilSignalled(event, 0)) << "nothing sets it again";
-  ::CloseHandle(event);
+  const kx::platform::CHandle event(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  ASSERT_TRUE(event);
+  ::PostMessageW(m_window.Get(), kSignalMessage, 0, reinterpret_cast<LPARAM>(event.Get()));
+  EXPECT_TRUE(PumpUntilSignalled(event.Get()));
+  EXPECT_EQ(::WaitForSingleObject(event.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the wait took the signal";
+  EXPECT_FALSE(PumpUntilSignalled(event.Get(), 0)) << "nothing sets it again";
 }
 
 }  // namespace
