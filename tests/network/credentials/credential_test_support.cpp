@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/unique_resource.h"
+
 namespace kx::test {
 
 namespace {
@@ -42,10 +44,9 @@ void Scan(HKEY key, const std::wstring& path, const std::wstring& secret, std::v
     wchar_t name[256];
     DWORD nameUnits = 256;
     if (::RegEnumKeyExW(key, i, name, &nameUnits, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    HKEY child = nullptr;
-    if (::RegOpenKeyExW(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
-    Scan(child, path + L"\\" + name, secret, hits);
-    ::RegCloseKey(child);
+    kx::platform::CRegKeyHandle child;
+    if (::RegOpenKeyExW(key, name, 0, KEY_READ, child.Put()) != ERROR_SUCCESS) continue;
+    Scan(child.Get(), path + L"\\" + name, secret, hits);
   }
 }
 
@@ -98,11 +99,8 @@ void DeleteValue(const wchar_t* subkey, const wchar_t* name) {
 }
 
 void EnsureKey(const wchar_t* subkey) {
-  HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-      ERROR_SUCCESS) {
-    ::RegCloseKey(key);
-  }
+  kx::platform::CRegKeyHandle key;
+  ::RegCreateKeyExW(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
 }
 
 void DeleteKeyTree(const wchar_t* subkey) {
@@ -119,10 +117,9 @@ std::wstring RawText(const RawValue& value) {
 
 std::vector<std::wstring> FindSecretInRegistry(const wchar_t* subkey, const std::wstring& secret) {
   std::vector<std::wstring> hits;
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return hits;
-  Scan(key, subkey, secret, hits);
-  ::RegCloseKey(key);
+  kx::platform::CRegKeyHandle key;
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, subkey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return hits;
+  Scan(key.Get(), subkey, secret, hits);
   return hits;
 }
 

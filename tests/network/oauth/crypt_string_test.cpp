@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "network/oauth/crypt_provider.h"
+#include "platform/unique_resource.h"
+
 namespace {
 
 constexpr wchar_t kTestContainer[] = L"kxTest_CryptString";
@@ -55,10 +58,8 @@ std::vector<BYTE> Number(uint32_t value) {
 }
 
 bool ContainerOpens(const wchar_t* name) {
-  HCRYPTPROV prov = 0;
-  if (!::CryptAcquireContextW(&prov, name, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0)) return false;
-  ::CryptReleaseContext(prov, 0);
-  return true;
+  kx::oauth::CCryptProvider prov;
+  return ::CryptAcquireContextW(prov.Put(), name, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0) != FALSE;
 }
 
 void DeleteContainer(const wchar_t* name) {
@@ -76,21 +77,21 @@ std::wstring EncryptIn(const wchar_t* container, const std::wstring& plain,
 // The AES form of arbitrary plain bytes, made with the system's calls under the container's
 // exchange key, for texts that the module itself would never write.
 std::wstring AesFormOfBytes(const wchar_t* container, const std::vector<BYTE>& plain) {
-  HCRYPTPROV prov = 0;
-  HCRYPTKEY exchange = 0;
-  HCRYPTKEY session = 0;
+  kx::oauth::CCryptProvider prov;
+  kx::oauth::CCryptKey exchange;
+  kx::oauth::CCryptKey session;
   std::vector<BYTE> packed;
-  if (::CryptAcquireContextW(&prov, container, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0) &&
-      ::CryptGetUserKey(prov, AT_KEYEXCHANGE, &exchange) &&
-      ::CryptGenKey(prov, CALG_AES_128, CRYPT_EXPORTABLE, &session)) {
+  if (::CryptAcquireContextW(prov.Put(), container, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0) &&
+      ::CryptGetUserKey(prov.Get(), AT_KEYEXCHANGE, exchange.Put()) &&
+      ::CryptGenKey(prov.Get(), CALG_AES_128, CRYPT_EXPORTABLE, session.Put())) {
     DWORD blobBytes = 0;
-    ::CryptExportKey(session, exchange, SIMPLEBLOB, 0, nullptr, &blobBytes);
+    ::CryptExportKey(session.Get(), exchange.Get(), SIMPLEBLOB, 0, nullptr, &blobBytes);
     std::vector<BYTE> blob(blobBytes);
-    ::CryptExportKey(session, exchange, SIMPLEBLOB, 0, blob.data(), &blobBytes);
+    ::CryptExportKey(session.Get(), exchange.Get(), SIMPLEBLOB, 0, blob.data(), &blobBytes);
     std::vector<BYTE> cipher(plain.size() + 32);
     std::memcpy(cipher.data(), plain.data(), plain.size());
     DWORD used = static_cast<DWORD>(plain.size());
-    ::CryptEncrypt(session, 0, TRUE, 0, cipher.data(), &used, static_cast<DWORD>(cipher.size()));
+    ::CryptEncrypt(session.Get(), 0, TRUE, 0, cipher.data(), &used, static_cast<DWORD>(cipher.size()));
     cipher.resize(used);
     packed = Number(blobBytes);
     const std::vector<BYTE> total = Number(static_cast<uint32_t>(8 + blobBytes + used));
@@ -98,9 +99,6 @@ std::wstring AesFormOfBytes(const wchar_t* container, const std::vector<BYTE>& p
     packed.insert(packed.end(), blob.begin(), blob.end());
     packed.insert(packed.end(), cipher.begin(), cipher.end());
   }
-  if (session) ::CryptDestroyKey(session);
-  if (exchange) ::CryptDestroyKey(exchange);
-  if (prov) ::CryptReleaseContext(prov, 0);
   return Pack(packed);
 }
 
@@ -287,15 +285,16 @@ TEST(CryptStringTest, ContainerWhoseKeyPairIsDamagedIsRepairedByTheNextSave) {
   constexpr wchar_t kStore[] = L"Software\\Wine\\Crypto\\RSA\\kxTest_CryptString_Damaged";
   DeleteContainer(kDamaged);
   const std::wstring before = EncryptIn(kDamaged, L"saved before the damage");
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, kStore, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
-    DeleteContainer(kDamaged);
-    GTEST_SKIP() << "this provider keeps its containers elsewhere";
+  {
+    kx::platform::CRegKeyHandle key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kStore, 0, KEY_SET_VALUE, key.Put()) != ERROR_SUCCESS) {
+      DeleteContainer(kDamaged);
+      GTEST_SKIP() << "this provider keeps its containers elsewhere";
+    }
+    const BYTE garbage[] = {1, 0, 0, 0, 0xDE, 0xAD, 0xBE, 0xEF};
+    ASSERT_EQ(::RegSetValueExW(key.Get(), L"KeyExchangeKeyPair", 0, REG_BINARY, garbage, sizeof(garbage)),
+              ERROR_SUCCESS);
   }
-  const BYTE garbage[] = {1, 0, 0, 0, 0xDE, 0xAD, 0xBE, 0xEF};
-  ASSERT_EQ(::RegSetValueExW(key, L"KeyExchangeKeyPair", 0, REG_BINARY, garbage, sizeof(garbage)),
-            ERROR_SUCCESS);
-  ::RegCloseKey(key);
 
   CStringEx plain = kSentinel;
   EXPECT_EQ(CCryptString::CryptDecryptWithSessionKey(before.c_str(), plain, CCryptString::kAlgorithmAes,

@@ -13,6 +13,7 @@
 #include "network/credentials/credential_test_support.h"
 #include "network/oauth/crypt_string.h"
 #include "oauth_test_support.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -182,27 +183,26 @@ TEST_F(OAuthRegistryTest, SaveThatCannotWriteChangesNothingAndFails) {
   const std::wstring olderBefore = RawText(ReadRaw(kSiteA.credentialKey, L"Credential"));
 
   // The key lets its values be read but not written.
-  PSECURITY_DESCRIPTOR readOnly = nullptr;
-  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)(A;;RCWD;;;OW)",
-                                                                     SDDL_REVISION_1, &readOnly, nullptr));
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, kSiteA.credentialKey, 0, WRITE_DAC | READ_CONTROL, &key),
+  kx::platform::CLocalMem readOnly;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(A;;KR;;;WD)(A;;RCWD;;;OW)", SDDL_REVISION_1, readOnly.Put(), nullptr));
+  kx::platform::CRegKeyHandle key;
+  ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, kSiteA.credentialKey, 0, WRITE_DAC | READ_CONTROL, key.Put()),
             ERROR_SUCCESS);
-  ASSERT_EQ(::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
-  HKEY probe = nullptr;
-  const bool enforced =
-      ::RegOpenKeyExW(HKEY_CURRENT_USER, kSiteA.credentialKey, 0, KEY_SET_VALUE, &probe) != ERROR_SUCCESS;
-  if (probe) ::RegCloseKey(probe);
+  ASSERT_EQ(::RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, readOnly.Get()), ERROR_SUCCESS);
+  kx::platform::CRegKeyHandle probe;
+  const bool enforced = ::RegOpenKeyExW(HKEY_CURRENT_USER, kSiteA.credentialKey, 0, KEY_SET_VALUE,
+                                        probe.Put()) != ERROR_SUCCESS;
+  probe.Reset();
 
   const bool saved =
       COAuthRegistry::SetOAuthTokenInfo(kSiteA.server, kSiteA.siteName, MakeToken("second", "r2", 2000));
 
-  PSECURITY_DESCRIPTOR open = nullptr;
-  ::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KA;;;WD)", SDDL_REVISION_1, &open, nullptr);
-  ::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, open);
-  ::RegCloseKey(key);
-  ::LocalFree(open);
-  ::LocalFree(readOnly);
+  kx::platform::CLocalMem open;
+  ::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KA;;;WD)", SDDL_REVISION_1, open.Put(),
+                                                         nullptr);
+  ::RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, open.Get());
+  key.Reset();
   if (!enforced) GTEST_SKIP() << "the registry of this system does not enforce key security";
 
   EXPECT_FALSE(saved);
