@@ -12,12 +12,11 @@ constexpr wchar_t kUserChoiceKey[] =
 
 void WriteValue(HKEY hRoot, const std::wstring& key, const wchar_t* name, DWORD type, const void* data,
                 DWORD bytes) {
-  HKEY hKey = nullptr;
-  if (::RegCreateKeyExW(hRoot, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr) !=
+  kx::platform::CRegKeyHandle hKey;
+  if (::RegCreateKeyExW(hRoot, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, hKey.Put(), nullptr) !=
       ERROR_SUCCESS)
     return;
-  ::RegSetValueExW(hKey, name, 0, type, static_cast<const BYTE*>(data), bytes);
-  ::RegCloseKey(hKey);
+  ::RegSetValueExW(hKey.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes);
 }
 
 std::wstring Utf8ToWide(const std::string& text) {
@@ -42,38 +41,34 @@ std::vector<std::string> SplitOn(const std::string& text, char separator) {
 }  // namespace
 
 CPrivateUserHive::CPrivateUserHive() : m_key(HKEY_CURRENT_USER, L"Software") {
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_hKey,
-                        nullptr) != ERROR_SUCCESS) {
-    m_hKey = nullptr;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        m_hKey.Put(), nullptr) != ERROR_SUCCESS) {
+    m_hKey.Release();
     return;
   }
-  if (::RegOverridePredefKey(HKEY_CURRENT_USER, m_hKey) != ERROR_SUCCESS) {
-    ::RegCloseKey(m_hKey);
-    m_hKey = nullptr;
-  }
+  if (::RegOverridePredefKey(HKEY_CURRENT_USER, m_hKey.Get()) != ERROR_SUCCESS) m_hKey.Reset();
 }
 
 CPrivateUserHive::~CPrivateUserHive() {
-  if (!m_hKey) return;
-  ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  ::RegCloseKey(m_hKey);
+  // The override ends before the key closes.
+  if (m_hKey) ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
 }
 
 void CPrivateUserHive::SetString(const std::wstring& key, const wchar_t* name,
                                  const std::wstring& value) const {
-  WriteValue(m_hKey, key, name, REG_SZ, value.c_str(),
+  WriteValue(m_hKey.Get(), key, name, REG_SZ, value.c_str(),
              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 void CPrivateUserHive::SetDword(const std::wstring& key, const wchar_t* name, DWORD value) const {
-  WriteValue(m_hKey, key, name, REG_DWORD, &value, sizeof(value));
+  WriteValue(m_hKey.Get(), key, name, REG_DWORD, &value, sizeof(value));
 }
 
 CUrlRecorder::CUrlRecorder() : m_recordFile(m_dir.File(L"launches.rec")) {
   static std::atomic<int> counter{0};
   m_semaphoreName =
       L"KxUrlRecorder-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
-  m_hSemaphore = ::CreateSemaphoreW(nullptr, 0, MAXLONG, m_semaphoreName.c_str());
+  m_hSemaphore.Reset(::CreateSemaphoreW(nullptr, 0, MAXLONG, m_semaphoreName.c_str()));
   ::SetEnvironmentVariableW(L"KX_URL_RECORD_FILE", m_recordFile.c_str());
   ::SetEnvironmentVariableW(L"KX_URL_RECORD_SEMAPHORE", m_semaphoreName.c_str());
 }
@@ -81,7 +76,6 @@ CUrlRecorder::CUrlRecorder() : m_recordFile(m_dir.File(L"launches.rec")) {
 CUrlRecorder::~CUrlRecorder() {
   ::SetEnvironmentVariableW(L"KX_URL_RECORD_FILE", nullptr);
   ::SetEnvironmentVariableW(L"KX_URL_RECORD_SEMAPHORE", nullptr);
-  if (m_hSemaphore) ::CloseHandle(m_hSemaphore);
 }
 
 std::wstring CUrlRecorder::ProgramPath() { return BuildDir() + L"testbed\\url_recorder\\url_recorder.exe"; }
@@ -99,7 +93,7 @@ bool CUrlRecorder::WaitForLaunches(int count, DWORD limitMs) const {
   for (int i = 0; i < count; ++i) {
     const ULONGLONG now = ::GetTickCount64();
     if (now >= deadline) return false;
-    if (::WaitForSingleObject(m_hSemaphore, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(m_hSemaphore.Get(), static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
       return false;
   }
   return true;

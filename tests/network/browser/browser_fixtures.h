@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/system/registry_fixture.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace kx::test {
@@ -22,14 +23,14 @@ class CPrivateUserHive {
   CPrivateUserHive(const CPrivateUserHive&) = delete;
   CPrivateUserHive& operator=(const CPrivateUserHive&) = delete;
 
-  bool IsActive() const { return m_hKey != nullptr; }
+  bool IsActive() const { return m_hKey.IsValid(); }
   // Writes a value below the private hive, creating the key.
   void SetString(const std::wstring& key, const wchar_t* name, const std::wstring& value) const;
   void SetDword(const std::wstring& key, const wchar_t* name, DWORD value) const;
 
  private:
   CTestKey m_key;
-  HKEY m_hKey = nullptr;
+  kx::platform::CRegKeyHandle m_hKey;
 };
 
 // One start of the stand-in browser: its raw command line and its arguments after the program.
@@ -62,7 +63,7 @@ class CUrlRecorder {
   CTempDir m_dir;
   std::wstring m_recordFile;
   std::wstring m_semaphoreName;
-  HANDLE m_hSemaphore = nullptr;
+  kx::platform::CHandle m_hSemaphore;
 };
 
 // Registers a command as the handler of http and https links, the way Windows looks it up: a

@@ -7,6 +7,7 @@
 
 #include "network/browser/browser_fixtures.h"
 #include "network/browser/proxy_info.h"
+#include "platform/unique_resource.h"
 
 namespace {
 
@@ -121,11 +122,13 @@ TEST(FileVersionString, NeedsAFileWithVersionInformation) {
   EXPECT_FALSE(CProxyInfo::GetFileVersionString(nullptr, version));
   const CTempDir dir;
   const std::wstring plain = dir.File(L"plain.exe");
-  const HANDLE file = ::CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ::WriteFile(file, "MZ not really", 13, &written, nullptr);
-  ::CloseHandle(file);
+  {
+    const kx::platform::CHandle file(
+        ::CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ::WriteFile(file.Get(), "MZ not really", 13, &written, nullptr);
+  }
   EXPECT_FALSE(CProxyInfo::GetFileVersionString(plain.c_str(), version));
   EXPECT_FALSE(CProxyInfo::GetFileVersionString(dir.File(L"missing.exe").c_str(), version));
   EXPECT_EQ(std::wstring(version.GetString()), L"unchanged");

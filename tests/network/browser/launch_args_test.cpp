@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_resource.h"
+
 namespace {
 
 using kx::network::IsWebUrl;
@@ -51,9 +53,9 @@ TEST(QuoteCommandLineArgument, ReadsBackAsExactlyTheOneArgument) {
     const std::wstring commandLine = L"program.exe " + QuoteCommandLineArgument(text);
     int count = 0;
     LPWSTR* args = ::CommandLineToArgvW(commandLine.c_str(), &count);
+    const kx::platform::CLocalMem argsOwner(args);
     ASSERT_NE(args, nullptr);
-    std::vector<std::wstring> parsed(args, args + count);
-    ::LocalFree(args);
+    const std::vector<std::wstring> parsed(args, args + count);
     ASSERT_EQ(parsed.size(), 2u) << commandLine;
     EXPECT_EQ(parsed[1], text) << commandLine;
   }

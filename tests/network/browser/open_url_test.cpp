@@ -16,6 +16,7 @@
 #include "network/browser/fake_internet_explorer.h"
 #include "network/browser/ie_page.h"
 #include "platform/com_init.h"
+#include "platform/unique_resource.h"
 #include "support/pump/message_pump.h"
 
 namespace {
@@ -201,21 +202,22 @@ class CEndChildProcesses {
  public:
   explicit CEndChildProcesses(std::wstring exeName) : m_exeName(std::move(exeName)) {}
   ~CEndChildProcesses() {
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return;
+    const kx::platform::CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
       if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
           ::_wcsicmp(entry.szExeFile, m_exeName.c_str()))
         continue;
-      if (const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-        ::TerminateProcess(process, 0);
-        ::WaitForSingleObject(process, 5000);
-        ::CloseHandle(process);
+      const kx::platform::CHandle process(
+          ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+      if (process) {
+        ::TerminateProcess(process.Get(), 0);
+        ::WaitForSingleObject(process.Get(), 5000);
       }
     }
-    ::CloseHandle(snapshot);
   }
   CEndChildProcesses(const CEndChildProcesses&) = delete;
   CEndChildProcesses& operator=(const CEndChildProcesses&) = delete;
