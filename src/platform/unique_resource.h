@@ -83,6 +83,22 @@ struct WindowTraits {
   static void Close(Type h) noexcept { ::DestroyWindow(h); }
 };
 
+// A search of FindFirstFileW; INVALID_HANDLE_VALUE is none.
+struct FindHandleTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::FindClose(h); }
+};
+
+// A watch of FindFirstChangeNotificationW; INVALID_HANDLE_VALUE is none.
+struct ChangeNotificationTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::FindCloseChangeNotification(h); }
+};
+
 // A view of a file mapping, from MapViewOfFile.
 struct MappedViewTraits {
   using Type = void*;
@@ -106,6 +122,8 @@ using CModuleHandle = UniqueResource<ModuleTraits>;
 using CLocalMem = UniqueResource<LocalMemTraits>;
 using CWindowHandle = UniqueResource<WindowTraits>;
 using CMappedView = UniqueResource<MappedViewTraits>;
+using CFindHandle = UniqueResource<FindHandleTraits>;
+using CChangeNotification = UniqueResource<ChangeNotificationTraits>;
 template <class T>
 using CCoTaskMem = UniqueResource<CoTaskMemTraits<T>>;
 

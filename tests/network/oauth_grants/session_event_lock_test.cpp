@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/unique_resource.h"
+
 namespace {
 
 using kx::oauth::CSessionEventLock;
@@ -100,8 +102,8 @@ TEST(SessionEventLockTest, AHolderThatDiedIsTakenOverOnce) {
 TEST(SessionEventLockTest, AHolderWithoutTheMutexIsWaitedForUntilTheTimeOut) {
   // Another module of the suite takes the event alone.
   const std::wstring name = UniqueEventName();
-  const HANDLE hEvent = ::CreateEventW(nullptr, FALSE, TRUE, name.c_str());
-  ASSERT_EQ(::WaitForSingleObject(hEvent, 0), WAIT_OBJECT_0);
+  const kx::platform::CHandle hEvent(::CreateEventW(nullptr, FALSE, TRUE, name.c_str()));
+  ASSERT_EQ(::WaitForSingleObject(hEvent.Get(), 0), WAIT_OBJECT_0);
 
   CSessionEventLock waiter(name.c_str());
   EXPECT_EQ(waiter.Acquire(3 * CSessionEventLock::kProbeMs), EResult::kTimedOut);
@@ -109,8 +111,7 @@ TEST(SessionEventLockTest, AHolderWithoutTheMutexIsWaitedForUntilTheTimeOut) {
 
   // A waiter that went on without the event frees it for everybody.
   waiter.ReleaseAnyway();
-  EXPECT_EQ(::WaitForSingleObject(hEvent, 0), WAIT_OBJECT_0);
-  ::CloseHandle(hEvent);
+  EXPECT_EQ(::WaitForSingleObject(hEvent.Get(), 0), WAIT_OBJECT_0);
 }
 
 }  // namespace

@@ -95,13 +95,14 @@ CTraceFolder::CTraceFolder() {
 CTraceFolder::~CTraceFolder() {
   ::SetEnvironmentVariableW(L"KX_TRACE_FILE", m_bHadPrevious ? m_strPrevious.c_str() : nullptr);
   WIN32_FIND_DATAW data{};
-  const HANDLE hFind = ::FindFirstFileW((m_strPath + L"*").c_str(), &data);
-  if (hFind != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        ::DeleteFileW((m_strPath + data.cFileName).c_str());
-    } while (::FindNextFileW(hFind, &data));
-    ::FindClose(hFind);
+  {
+    const kx::platform::CFindHandle hFind(::FindFirstFileW((m_strPath + L"*").c_str(), &data));
+    if (hFind) {
+      do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          ::DeleteFileW((m_strPath + data.cFileName).c_str());
+      } while (::FindNextFileW(hFind.Get(), &data));
+    }
   }
   ::RemoveDirectoryW(m_strPath.c_str());
 }
@@ -118,27 +119,24 @@ DWORD GetDword(const wchar_t* lpszName, DWORD dwMissing) {
 
 CRegistryChange::CRegistryChange(const wchar_t* lpszSubKey) {
   EnsureKey(lpszSubKey);
-  ::RegOpenKeyExW(HKEY_CURRENT_USER, lpszSubKey, 0, KEY_NOTIFY | KEY_READ, &m_hKey);
-  m_hEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ::RegOpenKeyExW(HKEY_CURRENT_USER, lpszSubKey, 0, KEY_NOTIFY | KEY_READ, m_hKey.Put());
+  m_hEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
   Arm();
 }
 
-CRegistryChange::~CRegistryChange() {
-  if (m_hKey) ::RegCloseKey(m_hKey);
-  if (m_hEvent) ::CloseHandle(m_hEvent);
-}
+CRegistryChange::~CRegistryChange() = default;
 
 bool CRegistryChange::Arm() {
   return m_hKey &&
-         ::RegNotifyChangeKeyValue(m_hKey, TRUE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME,
-                                   m_hEvent, TRUE) == ERROR_SUCCESS;
+         ::RegNotifyChangeKeyValue(m_hKey.Get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME,
+                                   m_hEvent.Get(), TRUE) == ERROR_SUCCESS;
 }
 
 bool CRegistryChange::PumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs) {
   const ULONGLONG n64End = ::GetTickCount64() + dwTimeoutMs;
   while (!fnDone()) {
     const ULONGLONG n64Now = ::GetTickCount64();
-    if (n64Now >= n64End || !PumpUntilSignalled(m_hEvent, static_cast<DWORD>(n64End - n64Now)))
+    if (n64Now >= n64End || !PumpUntilSignalled(m_hEvent.Get(), static_cast<DWORD>(n64End - n64Now)))
       return fnDone();
     Arm();
   }
@@ -146,29 +144,27 @@ bool CRegistryChange::PumpUntil(const std::function<bool()>& fnDone, DWORD dwTim
 }
 
 std::wstring PumpUntilFileContains(const std::wstring& folder, const std::string& text, DWORD dwTimeoutMs) {
-  const HANDLE hChange = ::FindFirstChangeNotificationW(
+  const kx::platform::CChangeNotification hChange(::FindFirstChangeNotificationW(
       folder.c_str(), FALSE,
-      FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME);
+      FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME));
   const ULONGLONG n64End = ::GetTickCount64() + dwTimeoutMs;
   std::wstring found;
   for (;;) {
     WIN32_FIND_DATAW data{};
-    const HANDLE hFind = ::FindFirstFileW((folder + L"*").c_str(), &data);
-    if (hFind != INVALID_HANDLE_VALUE) {
+    const kx::platform::CFindHandle hFind(::FindFirstFileW((folder + L"*").c_str(), &data));
+    if (hFind) {
       do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::wstring path = folder + data.cFileName;
         const std::string content = ReadFileBytes(path);
         if (content.find(text) != std::string::npos) found = path;
-      } while (found.empty() && ::FindNextFileW(hFind, &data));
-      ::FindClose(hFind);
+      } while (found.empty() && ::FindNextFileW(hFind.Get(), &data));
     }
     const ULONGLONG n64Now = ::GetTickCount64();
-    if (!found.empty() || n64Now >= n64End || hChange == INVALID_HANDLE_VALUE) break;
-    if (!PumpUntilSignalled(hChange, static_cast<DWORD>(n64End - n64Now))) break;
-    ::FindNextChangeNotification(hChange);
+    if (!found.empty() || n64Now >= n64End || !hChange) break;
+    if (!PumpUntilSignalled(hChange.Get(), static_cast<DWORD>(n64End - n64Now))) break;
+    ::FindNextChangeNotification(hChange.Get());
   }
-  if (hChange != INVALID_HANDLE_VALUE) ::FindCloseChangeNotification(hChange);
   return found;
 }
 
@@ -218,16 +214,15 @@ void TokenManagerTest::SignInWithSingleSignOn() { SetDword(L"TvoSSOFlag", 1); }
 
 long TokenManagerTest::Refresh(COAuthManager& manager) {
   struct CResult {
-    HANDLE hDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    kx::platform::CHandle hDone{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::atomic<long> hr{1};
   };
   auto result = std::make_shared<CResult>();
   manager.RefreshAccessToken([result](long hr) {
     result->hr = hr;
-    ::SetEvent(result->hDone);
+    ::SetEvent(result->hDone.Get());
   });
-  const bool bDone = PumpUntilSignalled(result->hDone, 90000);
-  ::CloseHandle(result->hDone);
+  const bool bDone = PumpUntilSignalled(result->hDone.Get(), 90000);
   EXPECT_TRUE(bDone) << "the refresh did not call back";
   return bDone ? result->hr.load() : 1;
 }

@@ -15,6 +15,7 @@
 
 #include "network/credentials/token_info.h"
 #include "network/oauth/token_manager.h"
+#include "platform/unique_resource.h"
 #include "support/pump/message_pump.h"
 #include "support/site/test_site.h"
 
@@ -74,8 +75,8 @@ class CRegistryChange {
 
  private:
   bool Arm();
-  HKEY m_hKey = nullptr;
-  HANDLE m_hEvent = nullptr;
+  kx::platform::CRegKeyHandle m_hKey;
+  kx::platform::CHandle m_hEvent;
 };
 
 // Waits, pumping messages, until a file in the folder contains the text; the file's path, or empty
