@@ -60,8 +60,8 @@ void ScanKey(HKEY parent, const std::wstring& path, const std::wstring& secret,
 
 void ScanFolder(const std::wstring& folder, const std::wstring& secret, std::vector<std::wstring>& found) {
   WIN32_FIND_DATAW entry;
-  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const kx::platform::CFindHandle search(::FindFirstFileW((folder + L"\\*").c_str(), &entry));
+  if (!search) return;
   do {
     const std::wstring name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -71,8 +71,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& secret, std::vec
     } else if (Holds(ReadFileBytes(path), secret)) {
       found.push_back(path);
     }
-  } while (::FindNextFileW(search, &entry));
-  ::FindClose(search);
+  } while (::FindNextFileW(search.Get(), &entry));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/unique_resource.h"
+
 namespace kx::test {
 namespace {
 
@@ -17,8 +19,8 @@ std::wstring EnvW(const wchar_t* name) {
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
+  const kx::platform::CFindHandle find(::FindFirstFileW((folder + L"*").c_str(), &data));
+  if (find) {
     do {
       std::wstring name = data.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -29,8 +31,7 @@ void RemoveTree(const std::wstring& folder) {
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileW(path.c_str());
       }
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
+    } while (::FindNextFileW(find.Get(), &data));
   }
   ::RemoveDirectoryW(folder.c_str());
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "fuzz/engine/fuzz_engine.h"
+#include "platform/unique_resource.h"
 #include "support/fixtures.h"
 
 namespace kx::fuzz {
@@ -115,12 +116,11 @@ std::vector<std::string> SeedFiles(const std::string& folder) {
   const std::wstring dir = SeedFolder() + std::wstring(folder.begin(), folder.end()) + L"\\";
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW((dir + L"*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  const kx::platform::CFindHandle search(::FindFirstFileW((dir + L"*").c_str(), &found));
+  if (search) {
     do {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(search.Get(), &found));
   }
   std::sort(names.begin(), names.end());
   std::vector<std::string> files;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_resource.h"
+
 namespace kx::test {
 
 inline std::vector<std::wstring> ChromiumFoldersOfThisProcess() {
@@ -16,11 +18,10 @@ inline std::vector<std::wstring> ChromiumFoldersOfThisProcess() {
       std::wstring(temp, length) + L"kx-chromium-" + std::to_wstring(::GetCurrentProcessId()) + L"-*";
   std::vector<std::wstring> folders;
   WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return folders;
+  const kx::platform::CFindHandle search(::FindFirstFileW(pattern.c_str(), &found));
+  if (!search) return folders;
   do folders.push_back(found.cFileName);
-  while (::FindNextFileW(search, &found));
-  ::FindClose(search);
+  while (::FindNextFileW(search.Get(), &found));
   return folders;
 }
 
