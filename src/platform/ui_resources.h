@@ -1,5 +1,5 @@
-// Move-only owners of user-interface resources: image lists, GDI objects, icons, window hooks,
-// window device contexts and texts the COM allocator gave. Each closes what it holds when it goes.
+// Move-only owners of user-interface resources: image lists, GDI objects, icons, window hooks
+// and window device contexts. Each closes what it holds when it goes.
 #pragma once
 
 #include <windows.h>
@@ -40,18 +40,10 @@ struct HookTraits {
   static void Close(Type h) noexcept { ::UnhookWindowsHookEx(h); }
 };
 
-struct CoTaskTextTraits {
-  using Type = wchar_t*;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type p) noexcept { return p != nullptr; }
-  static void Close(Type p) noexcept { ::CoTaskMemFree(p); }
-};
-
 using CImageList = UniqueResource<ImageListTraits>;
 using CFontHandle = UniqueResource<GdiObjectTraits<HFONT>>;
 using CIconHandle = UniqueResource<IconTraits>;
 using CHookHandle = UniqueResource<HookTraits>;
-using CCoTaskText = UniqueResource<CoTaskTextTraits>;
 
 // Removes the hook now and tells whether that worked; the owner holds nothing afterwards.
 inline BOOL UnhookNow(CHookHandle& hook) noexcept {

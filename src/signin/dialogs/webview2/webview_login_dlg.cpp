@@ -280,7 +280,7 @@ bool CWebViewLoginDlg::ExtractTavroOAuthTokenByJS() {
   wchar_t* source = nullptr;
   std::wstring pageUrl;
   if (SUCCEEDED(m_pWebView->get_Source(&source)) && source != nullptr) pageUrl = source;
-  const kx::platform::CCoTaskText owned(source);
+  const kx::platform::CCoTaskMem<wchar_t> owned(source);
   Microsoft::WRL::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler;
   handler.Attach(kx::signin::NewScriptHandler(self, std::move(pageUrl)));
   const HRESULT hr = m_pWebView->ExecuteScript(kx::signin::FieldScript().c_str(), handler.Get());
