@@ -134,8 +134,8 @@ std::vector<Row> MeasureGrowth(CModuleHost& host, CModuleWork& work, const Growt
 }
 
 std::string MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
-  const std::string name = "Wine, telemetry service not registered, " + std::to_string(kUnregisteredQueries) +
-                           " queries: ";
+  const std::string name =
+      "Wine, telemetry service not registered, " + std::to_string(kUnregisteredQueries) + " queries: ";
   std::string error;
   // Some of each first, so that what the first failed lookups set up is not counted.
   if (!RunWork(work, 0, kUnregisteredWarmupQueries, 0, &error)) return name + "the warm-up stopped: " + error;
@@ -155,10 +155,11 @@ std::string MeasureUnregisteredTelemetry(CModuleHost& host, CModuleWork& work) {
     wineKeys = CountNewKeysNamed(handlesBefore, handlesAfter, kWineClassesViewKey);
   }
   if (!done) return name + "the run stopped: " + error;
-  std::string note = Signed(after.handles - before.handles) + " handles (" + std::to_string(before.handles) +
-                     " before); " + std::to_string(wineKeys) +
-                     " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node, which Wine leaves open on "
-                     "every class lookup that finds no class, and each record the module sends looks the service up";
+  std::string note =
+      Signed(after.handles - before.handles) + " handles (" + std::to_string(before.handles) + " before); " +
+      std::to_string(wineKeys) +
+      " of them are Wine's key HKLM\\Software\\Classes\\Wow6432Node, which Wine leaves open on "
+      "every class lookup that finds no class, and each record the module sends looks the service up";
   if (after.handles - before.handles > wineKeys) {
     note += "; new besides: " + DescribeNewHandles(handlesBefore, handlesAfter);
   } else {

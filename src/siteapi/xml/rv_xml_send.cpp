@@ -131,8 +131,7 @@ BOOL CRvXMLCtrl::_PackRequest(std::wstring& strBody, CXMLParam* pRecord) {
     // The bodies that put the ticket back in place of the password see none for another server.
     const std::wstring strNoTicket;
     const std::wstring& strTicket = bCredentials ? m_strSessionTicket : strNoTicket;
-    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, strTicket, m_bUtf8Reply}))
-      return FALSE;
+    if (!ApplyTypeBody(xml, *pRecord, CEnvelopeContext{m_strUserId, strTicket, m_bUtf8Reply})) return FALSE;
     if (!IsTokenFree(nType) && bCredentials && IsOAuthInUse()) {
       const std::wstring strToken = SignedInSiteToken();
       xml.RemoveNodes(L"sessionTicket");
