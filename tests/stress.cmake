@@ -18,7 +18,12 @@ add_executable(kx_tests_stress ${kx_stress_sources}
   "${CMAKE_CURRENT_SOURCE_DIR}/e2e/feature_config_writer.cpp")
 target_link_libraries(kx_tests_stress PRIVATE kx_test_support kx_test_exports winhttp)
 set_target_properties(kx_tests_stress PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KX_TEST_BIN_DIR}")
-add_dependencies(kx_tests_stress kx_test_bin_dir kx_stress_child dist kxSSO VDKDll64 kxres tvotraceX64)
-add_test(NAME kx_tests_stress COMMAND "${CMAKE_SOURCE_DIR}/testbed/run-gtest" $<TARGET_FILE:kx_tests_stress>)
-set_tests_properties(kx_tests_stress PROPERTIES TIMEOUT ${KX_TEST_TIMEOUT} RESOURCE_LOCK registry
-  ENVIRONMENT "KX_BUILD_DIR=Z:${CMAKE_BINARY_DIR};KX_SOURCE_DIR=Z:${CMAKE_SOURCE_DIR}")
+add_dependencies(kx_tests_stress kx_test_bin_dir kx_stress_child dist kxSSO VDKDll64 kxres tvotraceX64
+  kx_oauth_seed)
+# The schedules that met faults of the module run apart, each within its own time limit.
+add_test(NAME kx_tests_stress COMMAND "${CMAKE_SOURCE_DIR}/testbed/run-gtest" $<TARGET_FILE:kx_tests_stress>
+  --gtest_filter=-Found/RandomHostFault.*)
+add_test(NAME kx_tests_stress_faults COMMAND "${CMAKE_SOURCE_DIR}/testbed/run-gtest"
+  $<TARGET_FILE:kx_tests_stress> --gtest_filter=Found/RandomHostFault.*)
+set_tests_properties(kx_tests_stress kx_tests_stress_faults PROPERTIES TIMEOUT ${KX_TEST_TIMEOUT}
+  RESOURCE_LOCK registry ENVIRONMENT "KX_BUILD_DIR=Z:${CMAKE_BINARY_DIR};KX_SOURCE_DIR=Z:${CMAKE_SOURCE_DIR}")

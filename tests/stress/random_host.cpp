@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "e2e/site_control.h"
 #include "stress/site_scripts.h"
 
 namespace kx::test::stress {
@@ -20,11 +21,24 @@ constexpr DWORD kQuietMs = 500;
 constexpr unsigned kTraceLevel = 2;
 
 // Actions and their weights, in EAction order.
-constexpr int kWeights[] = {26, 6, 14, 10, 8, 3, 3, 4, 2, 4, 3, 6};
-static_assert(sizeof(kWeights) / sizeof(kWeights[0]) == 12);
+constexpr int kWeights[] = {26, 6, 14, 10, 8, 3, 3, 5, 3, 4, 3, 5, 6, 4, 4};
+constexpr int kActions = static_cast<int>(sizeof(kWeights) / sizeof(kWeights[0]));
 constexpr const char* kActionNames[] = {
-    "ticket",  "duplicate ticket", "support",        "cancel",       "site type",    "unit",
-    "caption", "identity login",   "provider login", "close dialog", "fault script", "wait"};
+    "ticket",         "duplicate ticket",    "support",        "cancel",       "site type",    "unit",
+    "caption",        "identity login",      "provider login", "close dialog", "fault script", "wait",
+    "replace window", "WebView2 start mode", "OAuth fault"};
+static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == kActions);
+// The host's top-level windows that requests may name as parents.
+constexpr int kHostWindows = 3;
+// The host's timer, which fires inside the module's pumps too; calls made from it in one pump.
+constexpr UINT kHostTimerMs = 30;
+constexpr int kMaxNestedCalls = 2;
+// A login whose visible dialog went with its owner is answered as closed by then.
+constexpr DWORD kClosedAnswerMs = 4000;
+// A direct login whose call returned this long ago and that shows no dialog is never answered.
+constexpr DWORD kDirectAnswerMs = 12000;
+constexpr wchar_t kParentClass[] = L"KxStressParent";
+constexpr wchar_t kTimerClass[] = L"KxStressTimer";
 
 std::string Narrow(const std::wstring& text) {
   std::string out;
@@ -40,6 +54,51 @@ constexpr char kFailedSiteType[] =
     "xmlns:ep=\\\"http://www.tavro.example/schemas/2002/06/service/ep\\\"><serv:header><serv:response>"
     "<serv:result>FAILURE</serv:result></serv:response></serv:header><serv:body><serv:bodyContent/>"
     "</serv:body></serv:message>";
+
+LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    if (auto* host = reinterpret_cast<CRandomHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+      host->OnHostTimer();
+    return 0;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void RegisterClasses() {
+  static const bool registered = [] {
+    WNDCLASSW parent{};
+    parent.lpfnWndProc = ::DefWindowProcW;
+    parent.hInstance = ::GetModuleHandleW(nullptr);
+    parent.lpszClassName = kParentClass;
+    ::RegisterClassW(&parent);
+    WNDCLASSW timer{};
+    timer.lpfnWndProc = TimerWindowProc;
+    timer.hInstance = ::GetModuleHandleW(nullptr);
+    timer.lpszClassName = kTimerClass;
+    ::RegisterClassW(&timer);
+    return true;
+  }();
+  (void)registered;
+}
+
+// A hidden top-level window of the host, the kind that a plug-in passes as the dialog's owner.
+HWND MakeParentWindow(int number) {
+  const std::wstring title = L"stress host window " + std::to_wstring(number);
+  return ::CreateWindowExW(0, kParentClass, title.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
+                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// Counts the calls under way, so that the host's timer knows whose pump dispatches it.
+class CInside {
+ public:
+  explicit CInside(int& count) : m_count(count) { ++m_count; }
+  ~CInside() { --m_count; }
+  CInside(const CInside&) = delete;
+  CInside& operator=(const CInside&) = delete;
+
+ private:
+  int& m_count;
+};
 
 }  // namespace
 
@@ -95,11 +154,56 @@ CRandomHost::CRandomHost(CSignInHost& module, COracle& oracle, CWatchdog& watchd
   for (int i = 0; i < kCheckSinks; ++i) m_checkSinks.push_back(std::make_unique<CStressCheckSink>(*this, i));
   for (int i = 0; i < kThirdPartySinks; ++i)
     m_thirdPartySinks.push_back(std::make_unique<CStressThirdPartySink>(*this, i));
+  RegisterClasses();
+  for (int i = 0; i < kHostWindows; ++i) {
+    const int number = ++m_windowsMade;
+    m_windows.push_back({MakeParentWindow(number), number});
+  }
+  m_timerWindow = ::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+  ::SetWindowLongPtrW(m_timerWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetTimer(m_timerWindow, 1, kHostTimerMs, nullptr);
+  ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", nullptr);
 }
 
 CRandomHost::~CRandomHost() {
+  ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", nullptr);
+  ::DestroyWindow(m_timerWindow);
+  for (const HostWindow& window : m_windows) ::DestroyWindow(window.hwnd);
   DropSiteTypeFault();
   for (const std::string& id : m_scripts) DeleteScript(id);
+}
+
+bool CRandomHost::IsHostWindow(HWND window) const {
+  if (window == m_timerWindow) return true;
+  for (const HostWindow& w : m_windows) {
+    if (w.hwnd == window) return true;
+  }
+  return false;
+}
+
+HWND CRandomHost::PickParent() {
+  if (Chance(30)) return nullptr;
+  return m_windows[static_cast<size_t>(Pick(kHostWindows))].hwnd;
+}
+
+void CRandomHost::OnHostTimer() {
+  // Dispatched by the host's own loop: no pump of the module is under way.
+  if (m_inExport == 0 && m_inModuleMessage == 0) {
+    m_nestedCalls = 0;
+    return;
+  }
+  // Inside an export call or a module message that pumps: mostly the WebView2 start.
+  if (m_nestedCalls >= kMaxNestedCalls || m_depth >= kMaxDepth || m_calls >= m_budget || m_holdCalls) return;
+  if (!Chance(35)) return;
+  ++m_nestedCalls;
+  ++m_depth;
+  if (Chance(70)) {
+    DirectLogin(m_depth);
+  } else {
+    Step(m_depth);
+  }
+  --m_depth;
 }
 
 void CRandomHost::CheckThread(const char* callback) {
@@ -126,9 +230,19 @@ int CRandomHost::PickSite(unsigned role) {
   return sites[static_cast<size_t>(Pick(static_cast<int>(sites.size())))];
 }
 
+int CRandomHost::PickSite(unsigned role, bool webView2) {
+  std::vector<int> sites;
+  const auto& all = m_oracle.Sites();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if ((all[i].roles & role) && all[i].webView2 == webView2) sites.push_back(static_cast<int>(i));
+  }
+  if (sites.empty()) return PickSite(role);
+  return sites[static_cast<size_t>(Pick(static_cast<int>(sites.size())))];
+}
+
 void CRandomHost::OnCallback(ERequestKind kind, int sink, int) {
   ::SetEvent(m_module.event.Handle());
-  if (m_depth >= kMaxDepth || m_calls >= m_budget) return;
+  if (m_depth >= kMaxDepth || m_calls >= m_budget || m_holdCalls) return;
   // A callback may call any export, also the one whose result it receives.
   if (Chance(25)) {
     ++m_depth;
@@ -145,17 +259,16 @@ void CRandomHost::OnCallback(ERequestKind kind, int sink, int) {
 }
 
 void CRandomHost::Step(int depth) {
-  int weights[12];
-  for (int i = 0; i < 12; ++i) weights[i] = kWeights[i];
   int total = 0;
-  for (const int w : weights) total += w;
+  for (const int w : kWeights) total += w;
   int roll = Pick(total);
   int action = 0;
-  while (roll >= weights[action]) roll -= weights[action++];
+  while (roll >= kWeights[action]) roll -= kWeights[action++];
   const EAction chosen = static_cast<EAction>(action);
-  // Host-side actions that wait or talk to the site stay out of callbacks.
+  // Host-side actions that wait, talk to the site or destroy windows stay out of callbacks.
   if (depth > 0 &&
-      (chosen == EAction::kWait || chosen == EAction::kFault || chosen == EAction::kCloseDialog)) {
+      (chosen == EAction::kWait || chosen == EAction::kFault || chosen == EAction::kCloseDialog ||
+       chosen == EAction::kWindow || chosen == EAction::kOAuthFault)) {
     Do(EAction::kTicket, depth);
     return;
   }
@@ -200,6 +313,7 @@ void CRandomHost::Do(EAction action, int depth) {
     case EAction::kCaption: {
       ++m_calls;
       const bool null = Chance(30);
+      const CInside inside(m_inExport);
       const BOOL returned = m_module.SetDlgCaption(null ? nullptr : L"Sign in (stress)");
       if (returned != (null ? FALSE : TRUE)) m_oracle.Fail("KXSSOSetDlgCaption returned the wrong value");
       break;
@@ -209,6 +323,15 @@ void CRandomHost::Do(EAction action, int depth) {
       break;
     case EAction::kProvider:
       Provider(Pick(kThirdPartySinks), Pick(3), PickSite(kProviderRole));
+      break;
+    case EAction::kWindow:
+      ReplaceWindow();
+      break;
+    case EAction::kStartMode:
+      SetStartMode();
+      break;
+    case EAction::kOAuthFault:
+      ScriptOAuthFault();
       break;
     case EAction::kCloseDialog:
       CloseDialog();
@@ -230,8 +353,11 @@ void CRandomHost::Ticket(int sink, int site, const std::wstring& suffix, bool fo
   // A host that would change the URL's meaning: the module must not sign in there.
   if (site == kUnusableUrl) url = L"https://localhost@127.0.0.1:1/direct-unusable";
   ++m_calls;
-  void* data = m_oracle.Accept(ERequestKind::kTicket, sink, site, url, oauth);
-  const BOOL returned = m_module.GetSSOTicket(m_ticketSinks[static_cast<size_t>(sink)].get(), nullptr,
+  const HWND parent = PickParent();
+  m_lastLoginParent = parent;
+  void* data = m_oracle.Accept(ERequestKind::kTicket, sink, site, url, oauth, parent);
+  const CInside inside(m_inExport);
+  const BOOL returned = m_module.GetSSOTicket(m_ticketSinks[static_cast<size_t>(sink)].get(), parent,
                                               site == kNoUrl ? nullptr : url.c_str(), force, oauth, data);
   if (!returned) m_oracle.Fail("KXGetSSOTicket returned FALSE");
 }
@@ -239,8 +365,10 @@ void CRandomHost::Ticket(int sink, int site, const std::wstring& suffix, bool fo
 void CRandomHost::Support(int sink, int site) {
   const std::wstring url = site >= 0 ? m_oracle.Sites()[static_cast<size_t>(site)].Url() : std::wstring();
   ++m_calls;
-  void* data = m_oracle.Accept(ERequestKind::kSupport, sink, site, url, false);
-  const BOOL returned = m_module.IsSupportSSO(m_ticketSinks[static_cast<size_t>(sink)].get(), nullptr,
+  const HWND parent = PickParent();
+  void* data = m_oracle.Accept(ERequestKind::kSupport, sink, site, url, false, parent);
+  const CInside inside(m_inExport);
+  const BOOL returned = m_module.IsSupportSSO(m_ticketSinks[static_cast<size_t>(sink)].get(), parent,
                                               site == kNoUrl ? nullptr : url.c_str(), data);
   if (!returned) m_oracle.Fail("KXIsSupportSSO returned FALSE");
 }
@@ -248,7 +376,11 @@ void CRandomHost::Support(int sink, int site) {
 void CRandomHost::Cancel(int sink, int type) {
   ++m_calls;
   m_oracle.BeforeCancel(sink, type);
-  const BOOL returned = m_module.Cancel(m_ticketSinks[static_cast<size_t>(sink)].get(), type);
+  BOOL returned = FALSE;
+  {
+    const CInside inside(m_inExport);
+    returned = m_module.Cancel(m_ticketSinks[static_cast<size_t>(sink)].get(), type);
+  }
   m_oracle.AfterCancel(sink, type, returned);
 }
 
@@ -261,33 +393,100 @@ void CRandomHost::SiteType(int sink, int site) {
   if (site >= 0) url = m_oracle.Sites()[static_cast<size_t>(site)].Url();
   if (site == kNoUrl && Chance(50)) url = L"https://localhost";  // a host and no site name
   ++m_calls;
-  const BOOL returned = m_module.CheckSiteType(m_checkSinks[static_cast<size_t>(sink)].get(),
-                                               url.empty() ? nullptr : url.c_str());
+  BOOL returned = FALSE;
+  {
+    const CInside inside(m_inExport);
+    returned = m_module.CheckSiteType(m_checkSinks[static_cast<size_t>(sink)].get(),
+                                      url.empty() ? nullptr : url.c_str());
+  }
   m_oracle.SiteTypeCall(sink, site, returned);
 }
 
 void CRandomHost::Unit() {
   ++m_calls;
   m_oracle.BeforeUnit();
+  const CInside inside(m_inExport);
   if (!m_module.Unit()) m_oracle.Fail("KXSSOUnit returned FALSE");
 }
 
+// The start that never reports costs the dialog's 10 s wait: only now and then, for one call made
+// here, so that it ends with the call.
+class CNeverStart {
+ public:
+  CNeverStart(bool on, const std::wstring& mode) : m_on(on), m_mode(mode) {
+    if (m_on) ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", L"never");
+  }
+  ~CNeverStart() {
+    if (m_on) ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", m_mode.empty() ? nullptr : m_mode.c_str());
+  }
+  CNeverStart(const CNeverStart&) = delete;
+  CNeverStart& operator=(const CNeverStart&) = delete;
+  bool On() const { return m_on; }
+
+ private:
+  bool m_on;
+  std::wstring m_mode;
+};
+
+void CRandomHost::NoteDirectLogin(size_t index, bool never) {
+  std::string note;
+  if (m_inModuleMessage > 0 || m_inExport > 0) note = "made while the module pumped";
+  if (!m_startMode.empty() || never) {
+    const std::wstring mode = never ? L"never" : m_startMode;
+    note += (note.empty() ? "" : ", ") + std::string("WebView2 start ") + Narrow(mode);
+  }
+  if (!note.empty()) m_oracle.Note(index, note);
+}
+
 void CRandomHost::Identity(int sink, int site, bool oauth) {
-  const std::wstring url = m_oracle.Sites()[static_cast<size_t>(site)].Url();
+  const SiteSpec& spec = m_oracle.Sites()[static_cast<size_t>(site)];
+  const std::wstring url = spec.Url();
   ++m_calls;
-  m_oracle.BeforeDirectLogin(ERequestKind::kIdentity, sink, site, oauth);
-  m_module.CheckZJTicket(m_checkSinks[static_cast<size_t>(sink)].get(), nullptr, url.c_str(),
-                         Chance(50) ? L"alice@tavro.example" : nullptr, oauth);
-  m_oracle.AfterDirectLogin();
+  const HWND parent = PickParent();
+  m_lastLoginParent = parent;
+  const CNeverStart never(spec.webView2 && m_depth == 0 && Chance(4), m_startMode);
+  const size_t index = m_oracle.BeforeDirectLogin(ERequestKind::kIdentity, sink, site, oauth, parent);
+  NoteDirectLogin(index, never.On());
+  {
+    const CInside inside(m_inExport);
+    m_module.CheckZJTicket(m_checkSinks[static_cast<size_t>(sink)].get(), parent, url.c_str(),
+                           Chance(50) ? L"alice@tavro.example" : nullptr, oauth);
+  }
+  m_oracle.AfterDirectLogin(index);
 }
 
 void CRandomHost::Provider(int sink, int clientType, int site) {
-  const std::wstring url = m_oracle.Sites()[static_cast<size_t>(site)].Url();
+  const SiteSpec& spec = m_oracle.Sites()[static_cast<size_t>(site)];
+  const std::wstring url = spec.Url();
   ++m_calls;
-  m_oracle.BeforeDirectLogin(ERequestKind::kThirdParty, sink, site, true);
-  m_module.GetThirdPartyOAuthToken(m_thirdPartySinks[static_cast<size_t>(sink)].get(), nullptr, clientType,
-                                   url.c_str());
-  m_oracle.AfterDirectLogin();
+  const HWND parent = PickParent();
+  m_lastLoginParent = parent;
+  const CNeverStart never(spec.webView2 && m_depth == 0 && Chance(4), m_startMode);
+  const size_t index = m_oracle.BeforeDirectLogin(ERequestKind::kThirdParty, sink, site, true, parent);
+  NoteDirectLogin(index, never.On());
+  {
+    const CInside inside(m_inExport);
+    m_module.GetThirdPartyOAuthToken(m_thirdPartySinks[static_cast<size_t>(sink)].get(), parent, clientType,
+                                     url.c_str());
+  }
+  m_oracle.AfterDirectLogin(index);
+}
+
+void CRandomHost::DirectLogin(int depth) {
+  ++m_step;
+  Position(std::string("direct login from the host's timer") + (depth ? " inside the module's pump" : ""));
+  const bool identity = Chance(65);
+  const ERequestKind kind = identity ? ERequestKind::kIdentity : ERequestKind::kThirdParty;
+  const int sinks = identity ? kCheckSinks : kThirdPartySinks;
+  // A sink without a login of its own running, so that each answer names its login.
+  int sink = Pick(sinks);
+  for (int i = 0; i < sinks && m_oracle.DirectLoginOpenOf(kind, sink); ++i) sink = (sink + 1) % sinks;
+  const int site = PickSite(identity ? kIdentityRole : kProviderRole, Chance(60));
+  if (identity) {
+    Identity(sink, site, Chance(25));
+  } else {
+    Provider(sink, Pick(3), site);
+  }
 }
 
 bool CRandomHost::CloseDialog() {
@@ -300,7 +499,18 @@ bool CRandomHost::CloseDialog() {
 
 void CRandomHost::ScriptSupportFault(int site) {
   const SiteSpec& spec = m_oracle.Sites()[static_cast<size_t>(site)];
-  if (!spec.faulty) return;
+  if (!spec.faulty) {
+    // A slow reply changes no verdict: the query is still under way when other things happen.
+    if (spec.oauth) return;
+    const std::string json =
+        "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":" + JsonText(spec.name) +
+        ",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(600 + Pick(1400)) +
+        ",\"times\":" + std::to_string(1 + Pick(3)) + "}";
+    const std::string id = AddScript(json);
+    if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
+    m_scripts.push_back(id);
+    return;
+  }
   static const char* const kFaults[] = {
       "\"delayMs\":700",
       "\"reply\":{\"status\":500,\"body\":\"\"}",
@@ -314,6 +524,88 @@ void CRandomHost::ScriptSupportFault(int site) {
   const std::string id = AddScript(json);
   if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
   m_scripts.push_back(id);
+}
+
+void CRandomHost::ReplaceWindow() {
+  const HWND dialog = m_module.VisibleDialog();
+  const HWND owner = dialog != nullptr ? ::GetWindow(dialog, GW_OWNER) : nullptr;
+  size_t target = static_cast<size_t>(Pick(kHostWindows));
+  if (owner != nullptr && Chance(60)) {
+    for (size_t i = 0; i < m_windows.size(); ++i) {
+      if (m_windows[i].hwnd == owner) target = i;
+    }
+  }
+  HostWindow& window = m_windows[target];
+  const bool ownsDialog = owner != nullptr && owner == window.hwnd;
+  const bool latest = window.hwnd == m_lastLoginParent;
+  const std::string what = "window " + std::to_string(window.number) +
+                           (ownsDialog ? ", the owner of the visible dialog," : "") +
+                           (latest ? " and the parent of the latest login request"
+                                   : " and not the parent of "
+                                     "the latest login request");
+  Position("replace " + what);
+  const size_t closedBefore = m_oracle.ClosedAnswers();
+  m_oracle.WindowDestroyed(window.hwnd);
+  if (m_lastLoginParent == window.hwnd) m_lastLoginParent = nullptr;
+  ::DestroyWindow(window.hwnd);
+  window.number = ++m_windowsMade;
+  window.hwnd = MakeParentWindow(window.number);
+  if (!ownsDialog) return;
+  // The login that waited for the user in that dialog is answered as closed, and the queue goes on.
+  // No call meanwhile, so that no KXSSOUnit or cancel ends it first.
+  m_holdCalls = true;
+  const ULONGLONG deadline = ::GetTickCount64() + kClosedAnswerMs;
+  while (m_oracle.ClosedAnswers() == closedBefore && ::GetTickCount64() < deadline)
+    PumpForCallback(static_cast<DWORD>(deadline - ::GetTickCount64()) + 1);
+  m_holdCalls = false;
+  if (m_oracle.ClosedAnswers() == closedBefore)
+    m_oracle.Fail("no answer closed by the user (106, 108) within " + std::to_string(kClosedAnswerMs / 1000) +
+                  " s for the login whose visible dialog went with " + what);
+}
+
+void CRandomHost::SetStartMode() {
+  const int roll = Pick(100);
+  if (roll < 35) {
+    m_startMode.clear();
+  } else if (roll < 55) {
+    m_startMode = L"fail";
+  } else {
+    m_startMode = L"fail:" + std::to_wstring(200 + 100 * Pick(14));
+  }
+  ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", m_startMode.empty() ? nullptr : m_startMode.c_str());
+}
+
+void CRandomHost::ScriptOAuthFault() {
+  int site = -1;
+  const auto& sites = m_oracle.Sites();
+  for (size_t i = 0; i < sites.size(); ++i) {
+    if (sites[i].oauth) site = static_cast<int>(i);
+  }
+  if (site < 0) return;
+  const SiteSpec& spec = sites[static_cast<size_t>(site)];
+  // What the next refresh gets: refused, late or cut; else the site's own grant.
+  const int roll = Pick(100);
+  std::string refresh;
+  if (roll < 40) {
+    refresh =
+        "\"reply\":{\"status\":400,\"body\":\"{\\\"error\\\":\\\"invalid_grant\\\",\\\"message\\\":"
+        "\\\"The refresh token is not valid.\\\"}\"}";
+  } else if (roll < 55) {
+    refresh = "\"delayMs\":" + std::to_string(800 + Pick(1600));
+  } else if (roll < 70) {
+    refresh = "\"cut\":true";
+  }
+  if (!refresh.empty()) {
+    const std::string json = "{\"match\":{\"path\":\"/authorization/oauth/token\"}," + refresh +
+                             ",\"times\":" + std::to_string(1 + Pick(2)) + "}";
+    const std::string id = AddScript(json);
+    if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
+    m_scripts.push_back(id);
+  }
+  // The site rejects the stored token, which has not expired by its own time.
+  if (Chance(80) && SiteControl(L"POST", L"/_kx/sites/" + spec.name + L"/expire-tokens", "{}") != 200)
+    m_oracle.Fail("the site did not expire the tokens of " + Narrow(spec.name));
+  if (Chance(80)) Support(Pick(kTicketSinks), site);
 }
 
 void CRandomHost::ScriptSiteTypeFault() {
@@ -343,7 +635,12 @@ void CRandomHost::DispatchPending() {
       continue;
     }
     ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    if (IsHostWindow(msg.hwnd)) {
+      ::DispatchMessageW(&msg);
+    } else {
+      const CInside inside(m_inModuleMessage);
+      ::DispatchMessageW(&msg);
+    }
   }
 }
 
@@ -361,11 +658,24 @@ bool CRandomHost::PumpForCallback(DWORD timeoutMs) {
   }
 }
 
+bool CRandomHost::ReportOverdueDirectLogin() {
+  const size_t overdue = m_oracle.OverdueDirectLogin(kDirectAnswerMs);
+  if (overdue == SIZE_MAX) return false;
+  m_oracle.Fail("never answered: " + m_oracle.DescribeRequest(overdue) + ", whose call returned more than " +
+                std::to_string(kDirectAnswerMs / 1000) + " s ago and which shows no dialog");
+  return true;
+}
+
 void CRandomHost::Relieve(int attempt) {
   ++m_step;
   Position("relief " + std::to_string(attempt));
   // First as a user would: close what asks for them. Then as a host that gives up.
   if (attempt % 3 != 2 && CloseDialog()) return;
+  // A direct login without an answer and without a dialog to close has been lost.
+  if (ReportOverdueDirectLogin()) {
+    Unit();
+    return;
+  }
   if (attempt % 3 == 2 || attempt > 6) {
     for (int sink = 0; sink < kTicketSinks; ++sink) {
       if (m_oracle.OpenQueuedOf(sink, ERequestKind::kTicket) > 0) Cancel(sink, KXSSO_REQUEST_TICKET);
@@ -373,7 +683,8 @@ void CRandomHost::Relieve(int attempt) {
     }
     return;
   }
-  if (m_oracle.DirectLoginOpen() || m_oracle.SiteTypeRunning()) Unit();
+  // A direct login gets its time to answer (above) before KXSSOUnit would end it unanswered.
+  if (!m_oracle.DirectLoginOpen() && m_oracle.SiteTypeRunning()) Unit();
 }
 
 void CRandomHost::Throttle() {
@@ -394,6 +705,7 @@ void CRandomHost::Drain() {
   }
   ++m_step;
   Position("final cancels and KXSSOUnit");
+  m_oracle.CheckDirectLoginsAnswered();
   for (int sink = 0; sink < kTicketSinks; ++sink) {
     Cancel(sink, KXSSO_REQUEST_TICKET);
     Cancel(sink, KXSSO_REQUEST_SUPPORT);

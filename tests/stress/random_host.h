@@ -1,8 +1,11 @@
 // A plug-in host that makes a seeded random schedule of export calls on its one thread: tickets,
 // support and site-type queries, both direct logins, cancels, KXSSOUnit and captions, over the
 // sites of the oracle and several callback objects, with further calls made from inside callbacks,
-// dialogs closed as a user would, and failures scripted at the site. The oracle checks every
-// callback as it comes; the watchdog sees the position of every step.
+// dialogs closed as a user would, and failures scripted at the site. Requests name no parent or one
+// of the host's top-level windows, which the host destroys and makes anew; WebView2 starts fail,
+// fail late or never report; the host's own timer makes direct logins while the module pumps; the
+// signed-in OAuth site rejects its token and its refreshes are refused, slow or cut. The oracle
+// checks every callback as it comes; the watchdog sees the position of every step.
 #pragma once
 
 #include <windows.h>
@@ -70,6 +73,8 @@ class CRandomHost {
 
   // From the sinks.
   void OnCallback(ERequestKind kind, int sink, int site);
+  // From the host's timer window: a timer message, which the module may dispatch in its own pump.
+  void OnHostTimer();
   void CheckThread(const char* callback);
   COracle& Oracle() { return m_oracle; }
 
@@ -87,6 +92,9 @@ class CRandomHost {
     kCloseDialog,
     kFault,
     kWait,
+    kWindow,
+    kStartMode,
+    kOAuthFault,
     kCount
   };
 
@@ -94,6 +102,8 @@ class CRandomHost {
   void Do(EAction action, int depth);
   void Ticket(int sink, int site, const std::wstring& suffix, bool force, bool oauth);
   void Support(int sink, int site);
+  void DirectLogin(int depth);
+  void NoteDirectLogin(size_t index, bool never);
   void Cancel(int sink, int type);
   void SiteType(int sink, int site);
   void Unit();
@@ -101,6 +111,16 @@ class CRandomHost {
   void Provider(int sink, int clientType, int site);
   bool CloseDialog();
   void ScriptSupportFault(int site);
+  // Destroys one of the host's windows (the owner of the visible dialog, another earlier parent or
+  // an unrelated one) and makes a new one in its place.
+  void ReplaceWindow();
+  void SetStartMode();
+  void ScriptOAuthFault();
+  // The parent of a request: none, or one of the host's windows.
+  HWND PickParent();
+  bool IsHostWindow(HWND window) const;
+  // Fails for a direct login whose call returned long ago without an answer; whether there was one.
+  bool ReportOverdueDirectLogin();
   void ScriptSiteTypeFault();
   void DropSiteTypeFault();
 
@@ -116,6 +136,7 @@ class CRandomHost {
   int Pick(int count) { return static_cast<int>(m_rng() % static_cast<uint64_t>(count)); }
   bool Chance(int percent) { return Pick(100) < percent; }
   int PickSite(unsigned role);
+  int PickSite(unsigned role, bool webView2);
   void Position(const std::string& action);
 
   CSignInHost& m_module;
@@ -131,6 +152,22 @@ class CRandomHost {
   size_t m_step = 0;
   int m_depth = 0;
   std::string m_siteTypeFault;  // id of the site's script for the next site-type query
+  // The host's top-level windows, hidden, that requests name as parents; each has a number of its
+  // own for the findings.
+  struct HostWindow {
+    HWND hwnd = nullptr;
+    int number = 0;
+  };
+  std::vector<HostWindow> m_windows;
+  int m_windowsMade = 0;
+  HWND m_lastLoginParent = nullptr;  // the parent of the latest ticket or direct login request
+  HWND m_timerWindow = nullptr;
+  // Export calls and module messages under way: a host timer inside them runs in a module's pump.
+  int m_inExport = 0;
+  int m_inModuleMessage = 0;
+  int m_nestedCalls = 0;     // calls made from the host's timer in the current pump
+  bool m_holdCalls = false;  // no calls from callbacks or the timer while the host watches an answer
+  std::wstring m_startMode;  // KX_WEBVIEW2_START as the host set it
   std::vector<std::string> m_scripts;
   using TraceLine = int(__cdecl*)(unsigned level, const char* tag, int, const char* text);
   kx::platform::CModuleHandle m_traceLibrary;

@@ -1,5 +1,6 @@
 // The built module under a random host: a seeded schedule of export calls over several sites, both
-// dialogs, callback objects and failures of the site, checked call by call by the oracle.
+// dialogs, the host's windows as parents, callback objects, WebView2 starts that fail, an OAuth site
+// that rejects its token and failures of the site, checked call by call by the oracle.
 //
 // KX_STRESS_SEED replays a schedule (the seed is printed first), KX_STRESS_SEED=random draws one;
 // KX_STRESS_CALLS makes it longer than the bounded default of every test run.
@@ -17,6 +18,7 @@
 #include "e2e/feature_config_writer.h"
 #include "e2e/signin_host.h"
 #include "e2e/site_control.h"
+#include "platform/unique_resource.h"
 #include "stress/stress_oracle.h"
 #include "stress/watchdog.h"
 #include "support/fixtures.h"
@@ -24,7 +26,7 @@
 namespace kx::test::stress {
 namespace {
 
-// A schedule of this length takes about half a minute under Wine.
+// A schedule of this length takes about a minute under Wine.
 constexpr size_t kDefaultCalls = 100;
 // The schedule that once ended the process part-way ("terminate called after throwing an instance
 // of 'std::system_error'"), kept as a case of its own.
@@ -39,6 +41,26 @@ constexpr DWORD kStallMs = 30000;
 constexpr uint64_t kSuiteSeed = 51;
 // Nothing listens on port 1 of the loopback address.
 constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
+constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
+
+// Schedules that met a fault of the module, each replayed as it was found. They fail until the
+// module is mended; each names what its oracle met.
+struct FaultSchedule {
+  const char* name;
+  uint64_t seed;
+  size_t calls;
+  const char* meets;
+};
+constexpr FaultSchedule kFaultSchedules[] = {
+    {"KeptDialogDiesWithItsEarlierOwner", 0, 100,
+     "a login in a kept dialog whose earlier owner was destroyed is never answered"},
+    {"RefusedRefreshIsNotTheSitesVerdict", 0, 100,
+     "a refused refresh after the site rejected the token gives 104 with the rejection's text"},
+    {"DirectLoginDuringAFailedStartIsAnswered", 0, 100,
+     "a direct login made while the WebView2 start pumps is dropped when that start fails"},
+    {"SupportReplyAfterAFailedStartStaysWithItsSite", 0, 100,
+     "a support reply of the login object released after a failed start answers another site"},
+};
 
 uint64_t EnvNumber(const wchar_t* name, uint64_t fallback) {
   wchar_t value[64];
@@ -58,7 +80,8 @@ uint64_t ChooseSeed() {
 }
 
 // The sites of a run, each with a name of its own, and what each may answer.
-std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring& webView2) {
+std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring& webView2,
+                               const std::wstring& oauthHost) {
   const DWORD ok = KXSSO_RESULT_SUCCESS;
   const DWORD net = KXSSO_RESULT_NETWORK_ERROR;
   const DWORD no = KXSSO_RESULT_NOT_SUPPORTED;
@@ -73,6 +96,7 @@ std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring
     spec.supportResults = std::move(support);
     spec.siteType = siteType;
     spec.faulty = faulty;
+    spec.webView2 = authority == webView2;
     sites.push_back(std::move(spec));
   };
   const unsigned all = kTicketRole | kSupportRole | kSiteTypeRole | kIdentityRole | kProviderRole;
@@ -91,7 +115,34 @@ std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring
   add(kSupportRole | kSiteTypeRole, L"zj", localhost, {}, {ok}, KXSSO_SITE_TYPE_IDENTITY_SERVICE, false);
   // Its queries are delayed, refused, garbled and cut by scripts of the run.
   add(kSupportRole | kSiteTypeRole, L"acme", localhost, {}, {ok, no, net}, KXSSO_SITE_TYPE_SSO, true);
+  // The same kinds in the WebView2 dialog, whose start the host makes fail: a login page that fails
+  // (the dialog is kept), one that waits for the user, and queries that are slow or fail.
+  add(kTicketRole, L"unauthorized", webView2, {KXSSO_RESULT_UNAUTHORIZED}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  add(kTicketRole | kIdentityRole | kProviderRole, L"form", webView2, {}, {ok}, KXSSO_SITE_TYPE_SSO, false);
+  add(kSupportRole | kSiteTypeRole, L"acme", webView2, {}, {ok, no, net}, KXSSO_SITE_TYPE_SSO, true);
+  // The signed-in site with OAuth: its support query carries the stored token, which the site may
+  // reject; a refresh that is refused, cut or too late leaves it unreachable (101), never refused.
+  // Its host is its own: the token goes to every query for the signed-in site's host.
+  add(kSupportRole, L"acme", oauthHost, {}, {ok, net}, KXSSO_SITE_TYPE_SSO, false);
+  sites.back().oauth = true;
   return sites;
+}
+
+// Runs the testbed's token seeding tool (another plug-in of the suite storing a user's tokens);
+// its exit code, or -1 when it could not run.
+int RunSeedTool(const std::wstring& arguments) {
+  std::wstring command = L"\"" + BuildDir() + L"testbed\\oauth_seed\\kx_oauth_seed.exe\" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process)) {
+    return -1;
+  }
+  const kx::platform::CHandle thread(process.hThread);
+  const kx::platform::CHandle child(process.hProcess);
+  DWORD code = static_cast<DWORD>(-1);
+  if (::WaitForSingleObject(child.Get(), 60000) == WAIT_OBJECT_0) ::GetExitCodeProcess(child.Get(), &code);
+  return static_cast<int>(code);
 }
 
 class RandomHost : public ::testing::Test {
@@ -102,7 +153,14 @@ class RandomHost : public ::testing::Test {
     const std::wstring port = m_origin.substr(m_origin.rfind(L':'));
     m_localhost = L"localhost" + port;
     m_webView2 = L"127.0.0.1" + port;
+    m_oauthHost = L"127.0.0.2" + port;
     ASSERT_TRUE(m_config.SetWebView2(m_webView2, true));
+  }
+
+  // The suite's OAuth switch off again, and no signed-in site.
+  void TearDown() override {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SiteName");
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SupportOAuth");
   }
 
   void RunSchedule(uint64_t seed, size_t calls) {
@@ -115,15 +173,20 @@ class RandomHost : public ::testing::Test {
     CProviderSignIn facebook(L"Facebook", "alice");
     ASSERT_TRUE(google.Set() && office.Set() && facebook.Set());
 
-    COracle oracle(RunSites(m_localhost, m_webView2));
+    COracle oracle(RunSites(m_localhost, m_webView2, m_oauthHost));
+    for (const SiteSpec& site : oracle.Sites()) {
+      if (site.oauth) ASSERT_EQ(RunSeedTool(L"sign-in " + site.Url() + L" alice"), 0);
+    }
+    const ULONGLONG start = ::GetTickCount64();
     CSignInHost module;
     ASSERT_TRUE(module.Loaded());
     {
       CWatchdog watchdog(seed, kBaseBoundMs + static_cast<DWORD>(calls) * kBoundPerCallMs, kStallMs);
       CRandomHost host(module, oracle, watchdog, seed);
       host.Run(calls);
-      std::printf("stress: %zu export calls, %zu requests accepted, %zu callbacks\n", host.Calls(),
-                  oracle.Accepted(), oracle.Callbacks());
+      std::printf("stress: %zu export calls, %zu requests accepted, %zu callbacks, %llu ms\n", host.Calls(),
+                  oracle.Accepted(), oracle.Callbacks(),
+                  static_cast<unsigned long long>(::GetTickCount64() - start));
     }
     for (const std::string& failure : oracle.Failures()) ADD_FAILURE() << failure;
     EXPECT_TRUE(oracle.Failures().empty())
@@ -135,6 +198,7 @@ class RandomHost : public ::testing::Test {
   std::wstring m_origin;
   std::wstring m_localhost;
   std::wstring m_webView2;
+  std::wstring m_oauthHost;
 };
 
 TEST_F(RandomHost, EveryAcceptedRequestIsAnsweredOnceByItsOwnSite) {
@@ -146,6 +210,16 @@ TEST_F(RandomHost, EveryAcceptedRequestIsAnsweredOnceByItsOwnSite) {
 TEST_F(RandomHost, TheScheduleThatEndedTheProcessRunsToItsEnd) {
   RunSchedule(kRegressionSeed, kDefaultCalls);
 }
+
+class RandomHostFault : public RandomHost, public ::testing::WithParamInterface<FaultSchedule> {};
+
+TEST_P(RandomHostFault, ScheduleThatMetAFaultRunsClean) {
+  std::printf("stress: this schedule met: %s\n", GetParam().meets);
+  RunSchedule(GetParam().seed, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, RandomHostFault, ::testing::ValuesIn(kFaultSchedules),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kx::test::stress

@@ -64,12 +64,14 @@ std::string COracle::Describe(const Request& r, size_t index) const {
   const SiteSpec* site = SiteOf(r.site);
   return std::string(KindName(r.kind)) + " request #" + std::to_string(index) + " of sink " +
          std::to_string(r.sink) + " for " + (site ? Narrow(site->name) : Narrow(r.url)) +
-         " (accepted at step " + std::to_string(r.step) + ")";
+         " (accepted at step " + std::to_string(r.step) + (r.note.empty() ? "" : ", " + r.note) + ")";
 }
 
-void* COracle::Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth) {
+void* COracle::Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth,
+                      HWND parent) {
   Request r{kind, sink, site, url, oauth, m_step};
   r.closesAtAccept = m_closes;
+  r.parent = parent;
   for (const Request& q : m_requests) {
     if (q.state != EState::kOpen || q.kind != kind || q.sink != sink) continue;
     const bool sameSite = q.site == site && site >= 0;
@@ -115,8 +117,11 @@ void COracle::CheckTicketResult(const Request& r, DWORD result, LPCWSTR ticketXm
   const size_t index = static_cast<size_t>(&r - m_requests.data());
   if (result == KXSSO_RESULT_CANCELLED) {
     if (ticketXml != nullptr) Fail("a cancelled ticket request got a text: " + Describe(r, index));
-    if (!IsCancelling(r.sink, r.kind) && m_closes == r.closesAtAccept)
-      Fail("cancelled without a cancel or a closed dialog: " + Describe(r, index));
+    if (!IsCancelling(r.sink, r.kind)) {
+      ++m_closedAnswers;
+      if (m_closes == r.closesAtAccept)
+        Fail("cancelled without a cancel, a closed dialog or a destroyed window: " + Describe(r, index));
+    }
     return;
   }
   const SiteSpec* site = SiteOf(r.site);
@@ -125,7 +130,7 @@ void COracle::CheckTicketResult(const Request& r, DWORD result, LPCWSTR ticketXm
       Fail("result " + std::to_string(result) + " (not 101) for a URL without a site: " + Describe(r, index));
     return;
   }
-  if (site->ticketResults.count(result) == 0) {
+  if (site->ticketResults.count(result) == 0 && !(r.parentGone && result == KXSSO_RESULT_NETWORK_ERROR)) {
     Fail("result " + std::to_string(result) + " is not one that " + Narrow(site->name) +
          " can give: " + Describe(r, index));
   }
@@ -175,6 +180,19 @@ void COracle::CheckSupportResult(const Request& r, DWORD result, LPCWSTR respons
   }
   if (result == KXSSO_RESULT_NETWORK_ERROR && response != nullptr)
     Fail("a network error with a text: " + Describe(r, index));
+  if (response != nullptr) {
+    // The site's refusal of the token asks for a refresh and a second try; it is nobody's verdict.
+    const std::wstring text = response;
+    if (text.find(L"AccessTokenExpired") != std::wstring::npos ||
+        text.find(L"BadAccessToken") != std::wstring::npos) {
+      Fail("support result " + std::to_string(result) + " with the site's refusal of the access token (" +
+           Narrow(text.substr(0, 160)) + "): " + Describe(r, index));
+    }
+    const std::wstring replySite = TicketElement(text, L"siteurl");
+    if (result != KXSSO_RESULT_SUCCESS && !replySite.empty() && !SameText(replySite, site->name))
+      Fail("the support reply of " + Narrow(replySite) + " (result " + std::to_string(result) +
+           ") answered " + Describe(r, index));
+  }
   if (result == KXSSO_RESULT_SUCCESS) {
     if (response == nullptr) {
       Fail("support success without the reply: " + Describe(r, index));
@@ -241,9 +259,36 @@ void COracle::AfterCancel(int sink, int type, BOOL returned) {
 void COracle::BeforeUnit() {
   if (m_siteTypeQuery != SIZE_MAX) m_requests[m_siteTypeQuery].state = EState::kEnded;
   m_siteTypeQuery = SIZE_MAX;
-  if (m_currentDirect != SIZE_MAX && m_requests[m_currentDirect].state == EState::kOpen)
-    m_requests[m_currentDirect].state = EState::kEnded;
+  // Every running login ends without a callback.
+  for (Request& r : m_requests) {
+    if ((r.kind == ERequestKind::kIdentity || r.kind == ERequestKind::kThirdParty) &&
+        r.state == EState::kOpen)
+      r.state = EState::kEnded;
+  }
   m_currentDirect = SIZE_MAX;
+}
+
+bool COracle::DirectLoginOpen() const {
+  return std::any_of(m_requests.begin(), m_requests.end(), [](const Request& r) {
+    return (r.kind == ERequestKind::kIdentity || r.kind == ERequestKind::kThirdParty) &&
+           r.state == EState::kOpen;
+  });
+}
+
+bool COracle::DirectLoginOpenOf(ERequestKind kind, int sink) const {
+  return std::any_of(m_requests.begin(), m_requests.end(), [&](const Request& r) {
+    return r.kind == kind && r.sink == sink && r.state == EState::kOpen;
+  });
+}
+
+size_t COracle::OverdueDirectLogin(DWORD limitMs) const {
+  const ULONGLONG now = ::GetTickCount64();
+  for (size_t i = 0; i < m_requests.size(); ++i) {
+    const Request& r = m_requests[i];
+    if (r.kind != ERequestKind::kIdentity && r.kind != ERequestKind::kThirdParty) continue;
+    if (r.state == EState::kOpen && r.returned != 0 && now - r.returned > limitMs) return i;
+  }
+  return SIZE_MAX;
 }
 
 void COracle::SiteTypeCall(int sink, int site, BOOL returned) {
@@ -286,19 +331,32 @@ void COracle::OnSiteType(int sink, DWORD result, int siteType) {
          Describe(r, index));
 }
 
-void COracle::BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oauth) {
+void COracle::WindowDestroyed(HWND window) {
+  ++m_closes;
+  for (Request& r : m_requests) {
+    if (r.state == EState::kOpen && r.parent == window) r.parentGone = true;
+  }
+}
+
+size_t COracle::BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oauth, HWND parent) {
   m_displaced.push_back(m_currentDirect);
   const std::wstring url = SiteOf(site) ? SiteOf(site)->Url() : std::wstring();
   m_requests.push_back(Request{kind, sink, site, url, oauth, m_step});
+  m_requests.back().closesAtAccept = m_closes;
+  m_requests.back().parent = parent;
   m_currentDirect = m_requests.size() - 1;
+  return m_currentDirect;
 }
 
-void COracle::AfterDirectLogin() {
+void COracle::AfterDirectLogin(size_t index) {
+  m_requests[index].returned = ::GetTickCount64();
   const size_t previous = m_displaced.back();
   m_displaced.pop_back();
   if (previous == SIZE_MAX) return;
   Request& r = m_requests[previous];
-  if (r.state == EState::kOpen)
+  // A call made while the earlier one was still inside its own call (its WebView2 start pumping)
+  // leaves the order of the two answers open: each must still come once.
+  if (r.state == EState::kOpen && r.returned != 0)
     Fail("a later login call did not answer the login it displaced: " + Describe(r, previous));
 }
 
@@ -323,8 +381,12 @@ void COracle::OnIdentity(int sink, DWORD result, LPCWSTR ticket, LPCWSTR userNam
   const size_t index = AnswerOldestOpen(ERequestKind::kIdentity, sink, result, "OnCheckZJTicket");
   if (index == SIZE_MAX) return;
   Request& r = m_requests[index];
-  if (result == KXSSO_RESULT_CANCELLED) return;
+  if (result == KXSSO_RESULT_CANCELLED) {
+    ++m_closedAnswers;
+    return;
+  }
   const SiteSpec* site = SiteOf(r.site);
+  if (r.parentGone && result == KXSSO_RESULT_NETWORK_ERROR) return;
   if (site == nullptr || site->ticketResults.count(result) == 0) {
     Fail("identity-service result " + std::to_string(result) + ": " + Describe(r, index));
     return;
@@ -345,10 +407,11 @@ void COracle::OnThirdParty(int sink, DWORD result, const std::wstring& userName,
   if (index == SIZE_MAX) return;
   Request& r = m_requests[index];
   if (result == KXSSO_RESULT_THIRD_PARTY_CLOSED) {
+    ++m_closedAnswers;
     if (!accessToken.empty()) Fail("a closed provider login with a token: " + Describe(r, index));
     return;
   }
-  if (result != KXSSO_RESULT_SUCCESS) {
+  if (result != KXSSO_RESULT_SUCCESS && !(r.parentGone && result == KXSSO_RESULT_NETWORK_ERROR)) {
     Fail("identity-provider result " + std::to_string(result) + ": " + Describe(r, index));
     return;
   }
@@ -374,8 +437,17 @@ void COracle::CheckAllAnswered() {
   for (size_t i = 0; i < m_requests.size(); ++i) {
     const Request& r = m_requests[i];
     if (r.state != EState::kOpen) continue;
-    if (r.kind != ERequestKind::kTicket && r.kind != ERequestKind::kSupport) continue;
+    if (r.kind == ERequestKind::kSiteType) continue;
     if (!r.candidateDuplicate) Fail("never answered: " + Describe(r, i));
+  }
+}
+
+void COracle::CheckDirectLoginsAnswered() {
+  for (size_t i = 0; i < m_requests.size(); ++i) {
+    const Request& r = m_requests[i];
+    if ((r.kind == ERequestKind::kIdentity || r.kind == ERequestKind::kThirdParty) &&
+        r.state == EState::kOpen)
+      Fail("never answered: " + Describe(r, i));
   }
 }
 

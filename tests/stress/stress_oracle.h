@@ -1,7 +1,9 @@
 // What a host may rely on, written down as it watches the module: every request that an export
 // accepted, and every callback checked against it. The rules are those of kxsso.h: one callback per
 // request (save the documented exceptions), none after the request's cancel or after KXSSOUnit
-// ended it, each to its own callback object, and never with a ticket of another site.
+// ended it, each to its own callback object, and never with a ticket or a verdict of another site.
+// A direct login is answered once unless KXSSOUnit ended it; a login whose parent or dialog window
+// went counts as closed by the user; a site's refusal of the access token is never its verdict.
 //
 // Host thread only. The host tells the oracle of each call before it is made (callbacks may come
 // inside it) and of its return; every callback goes to one of the On... members.
@@ -34,6 +36,8 @@ struct SiteSpec {
   std::set<DWORD> supportResults;  // what a support query may end in (besides 106)
   int siteType = 0;                // the type that the site-type query reads
   bool faulty = false;             // the run scripts failures for its queries
+  bool webView2 = false;           // its logins use the WebView2 dialog
+  bool oauth = false;              // the signed-in site: its queries carry the stored access token
   std::wstring Url() const { return L"https://" + authority + L"/" + name; }
 };
 
@@ -52,7 +56,7 @@ class COracle {
   void SetPosition(size_t step, const std::string& action);
 
   // Ticket and support requests. Accept before the export call; its lpData is the returned value.
-  void* Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth);
+  void* Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth, HWND parent);
   void OnTicket(int sink, DWORD result, LPCWSTR ticketXml, void* data);
   void OnSupport(int sink, DWORD result, LPCWSTR response, void* data);
 
@@ -68,24 +72,42 @@ class COracle {
   void OnSiteType(int sink, DWORD result, int siteType);
 
   // KXCheckZJTicket and KXGetThirdPartyOAuthToken around the call.
-  void BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oauth);
-  void AfterDirectLogin();
+  // The login's index, which AfterDirectLogin takes.
+  size_t BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oauth, HWND parent);
+  void AfterDirectLogin(size_t index);
   void OnIdentity(int sink, DWORD result, LPCWSTR ticket, LPCWSTR userName, LPCWSTR accessToken);
   void OnThirdParty(int sink, DWORD result, const std::wstring& userName, const std::wstring& accessToken);
 
   // The host closed a visible login dialog (the user's close).
   void DialogClosed() { ++m_closes; }
+  // The host destroyed one of its windows: a login that it owned, or whose dialog it owned, counts
+  // as closed by the user. A login of a request that named it and had not begun finds no owner for
+  // its dialog, which the module reports as a failed login (101).
+  void WindowDestroyed(HWND window);
+  // Answers that say closed by the user (106 outside KXSSOCancel, 108) so far.
+  size_t ClosedAnswers() const { return m_closedAnswers; }
+  // A direct login whose call returned more than limitMs ago and that has no answer yet; SIZE_MAX
+  // for none.
+  size_t OverdueDirectLogin(DWORD limitMs) const;
+  std::string DescribeRequest(size_t index) const { return Describe(m_requests[index], index); }
+  // A fact about how the request was made, for its findings.
+  void Note(size_t index, const std::string& note) { m_requests[index].note = note; }
+  // An open direct login of that kind and sink.
+  bool DirectLoginOpenOf(ERequestKind kind, int sink) const;
 
   // Requests not yet answered that still await a callback (ticket and support).
   size_t OpenQueued() const;
   size_t OpenQueuedOf(int sink, ERequestKind kind) const;
-  bool DirectLoginOpen() const { return m_currentDirect != SIZE_MAX; }
+  bool DirectLoginOpen() const;
   bool SiteTypeRunning() const { return m_siteTypeQuery != SIZE_MAX; }
   size_t Accepted() const { return m_requests.size(); }
   size_t Callbacks() const { return m_callbacks; }
 
-  // The end of the run: every ticket and support request must have been answered or merged.
+  // The end of the run: every ticket and support request must have been answered or merged, and
+  // every direct login answered or ended by KXSSOUnit.
   void CheckAllAnswered();
+  // Before the last KXSSOUnit, which ends what still runs: every direct login must have its answer.
+  void CheckDirectLoginsAnswered();
 
   void Fail(const std::string& what);
   const std::vector<std::string>& Failures() const { return m_failures; }
@@ -106,6 +128,10 @@ class COracle {
     bool candidateDuplicate = false;
     unsigned closesAtAccept = 0;
     DWORD result = 0;
+    ULONGLONG returned = 0;  // direct logins: when the export call returned (0: still inside it)
+    HWND parent = nullptr;
+    bool parentGone = false;
+    std::string note;
   };
 
   Request* Find(void* data, ERequestKind kind, int sink, const char* what);
@@ -126,6 +152,7 @@ class COracle {
   size_t m_currentDirect = SIZE_MAX;
   std::vector<size_t> m_displaced;  // direct logins that the running direct call must answer
   unsigned m_closes = 0;
+  size_t m_closedAnswers = 0;
   size_t m_callbacks = 0;
   std::vector<std::pair<std::wstring, int>> m_ticketSites;  // ticket value -> site it came for
   size_t m_step = 0;
