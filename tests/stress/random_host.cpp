@@ -1,6 +1,7 @@
 #include "stress/random_host.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "e2e/site_control.h"
 #include "stress/site_scripts.h"
@@ -21,7 +22,7 @@ constexpr DWORD kQuietMs = 500;
 constexpr unsigned kTraceLevel = 2;
 
 // Actions and their weights, in EAction order.
-constexpr int kWeights[] = {26, 6, 14, 10, 8, 3, 3, 5, 3, 4, 3, 5, 6, 4, 4};
+constexpr int kWeights[] = {26, 6, 14, 10, 8, 3, 3, 5, 3, 4, 5, 5, 6, 5, 4};
 constexpr int kActions = static_cast<int>(sizeof(kWeights) / sizeof(kWeights[0]));
 constexpr const char* kActionNames[] = {
     "ticket",         "duplicate ticket",    "support",        "cancel",       "site type",    "unit",
@@ -183,6 +184,7 @@ bool CRandomHost::IsHostWindow(HWND window) const {
 }
 
 HWND CRandomHost::PickParent() {
+  if (m_nextParent != nullptr) return std::exchange(m_nextParent, nullptr);
   if (Chance(30)) return nullptr;
   return m_windows[static_cast<size_t>(Pick(kHostWindows))].hwnd;
 }
@@ -504,7 +506,7 @@ void CRandomHost::ScriptSupportFault(int site) {
     if (spec.oauth) return;
     const std::string json =
         "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":" + JsonText(spec.name) +
-        ",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(600 + Pick(1400)) +
+        ",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(1000 + Pick(2000)) +
         ",\"times\":" + std::to_string(1 + Pick(3)) + "}";
     const std::string id = AddScript(json);
     if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
@@ -526,7 +528,40 @@ void CRandomHost::ScriptSupportFault(int site) {
   m_scripts.push_back(id);
 }
 
+int CRandomHost::ProfileSite(const std::wstring& profile, unsigned role, bool webView2) const {
+  const auto& sites = m_oracle.Sites();
+  for (size_t i = 0; i < sites.size(); ++i) {
+    if ((sites[i].roles & role) && sites[i].webView2 == webView2 && !sites[i].oauth &&
+        sites[i].name.compare(0, profile.size() + 1, profile + L"-") == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CRandomHost::KeepDialogForAnotherParent() {
+  // A login page that fails keeps its dialog, owned by the first request's parent; a login that
+  // waits for the user then shows in it for a request with another parent.
+  const bool webView2 = Chance(50);
+  const int failing = ProfileSite(L"unauthorized", kTicketRole, webView2);
+  const int waiting = ProfileSite(L"form", kTicketRole | kIdentityRole, webView2);
+  if (failing < 0 || waiting < 0) return;
+  const size_t first = static_cast<size_t>(Pick(kHostWindows));
+  m_nextParent = m_windows[first].hwnd;
+  Ticket(Pick(kTicketSinks), failing, L"", true, false);
+  m_nextParent = m_windows[(first + 1) % kHostWindows].hwnd;
+  if (Chance(30)) {
+    Identity(Pick(kCheckSinks), waiting, false);
+  } else {
+    Ticket(Pick(kTicketSinks), waiting, L"", true, false);
+  }
+  m_nextParent = nullptr;
+  const ULONGLONG deadline = ::GetTickCount64() + kClosedAnswerMs;
+  while (m_module.VisibleDialog() == nullptr && ::GetTickCount64() < deadline)
+    PumpForCallback(static_cast<DWORD>(deadline - ::GetTickCount64()) + 1);
+}
+
 void CRandomHost::ReplaceWindow() {
+  if (m_module.VisibleDialog() == nullptr && Chance(50)) KeepDialogForAnotherParent();
   const HWND dialog = m_module.VisibleDialog();
   const HWND owner = dialog != nullptr ? ::GetWindow(dialog, GW_OWNER) : nullptr;
   size_t target = static_cast<size_t>(Pick(kHostWindows));
@@ -573,6 +608,21 @@ void CRandomHost::SetStartMode() {
     m_startMode = L"fail:" + std::to_wstring(200 + 100 * Pick(14));
   }
   ::SetEnvironmentVariableW(L"KX_WEBVIEW2_START", m_startMode.empty() ? nullptr : m_startMode.c_str());
+  if (m_startMode.empty() || !Chance(50)) return;
+  // A slow support query under way, another queued behind it, and a WebView2 login whose start
+  // fails meanwhile: each reply must still reach its own site's requests only.
+  const int slow = PickSite(kSupportRole, Chance(50));
+  if (m_oracle.Sites()[static_cast<size_t>(slow)].oauth) return;
+  const std::string json = "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":" +
+                           JsonText(m_oracle.Sites()[static_cast<size_t>(slow)].name) +
+                           ",\"AT\":\"config\"}},\"delayMs\":" + std::to_string(1500 + Pick(1500)) +
+                           ",\"times\":1}";
+  const std::string id = AddScript(json);
+  if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
+  m_scripts.push_back(id);
+  Support(Pick(kTicketSinks), slow);
+  Support(Pick(kTicketSinks), PickSite(kSupportRole));
+  Ticket(Pick(kTicketSinks), PickSite(kTicketRole, true), L"", true, false);
 }
 
 void CRandomHost::ScriptOAuthFault() {
@@ -594,6 +644,18 @@ void CRandomHost::ScriptOAuthFault() {
     refresh = "\"delayMs\":" + std::to_string(800 + Pick(1600));
   } else if (roll < 70) {
     refresh = "\"cut\":true";
+  } else if (roll < 85) {
+    // The first query gets its own page (the rejection), the one sent again after a good refresh
+    // is cut: the newest script wins, and each applies once.
+    const std::string match =
+        "{\"match\":{\"path\":\"/dispatcher/FederatedSSO.do\",\"query\":{\"siteurl\":" + JsonText(spec.name) +
+        ",\"AT\":\"config\"}},";
+    for (const char* what : {"\"cut\":true", "\"delayMs\":1"}) {
+      const std::string json = match + what + ",\"times\":1}";
+      const std::string id = AddScript(json);
+      if (id.empty()) m_oracle.Fail("the site refused a script: " + json);
+      m_scripts.push_back(id);
+    }
   }
   if (!refresh.empty()) {
     const std::string json = "{\"match\":{\"path\":\"/authorization/oauth/token\"}," + refresh +

@@ -114,6 +114,9 @@ class CRandomHost {
   // Destroys one of the host's windows (the owner of the visible dialog, another earlier parent or
   // an unrelated one) and makes a new one in its place.
   void ReplaceWindow();
+  // Makes a kept dialog that a later login with another parent uses.
+  void KeepDialogForAnotherParent();
+  int ProfileSite(const std::wstring& profile, unsigned role, bool webView2) const;
   void SetStartMode();
   void ScriptOAuthFault();
   // The parent of a request: none, or one of the host's windows.
@@ -161,6 +164,7 @@ class CRandomHost {
   std::vector<HostWindow> m_windows;
   int m_windowsMade = 0;
   HWND m_lastLoginParent = nullptr;  // the parent of the latest ticket or direct login request
+  HWND m_nextParent = nullptr;       // the parent that the next request names, when set
   HWND m_timerWindow = nullptr;
   // Export calls and module messages under way: a host timer inside them runs in a module's pump.
   int m_inExport = 0;

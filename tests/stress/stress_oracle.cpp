@@ -170,6 +170,10 @@ void COracle::CheckSupportResult(const Request& r, DWORD result, LPCWSTR respons
   }
   const SiteSpec* site = SiteOf(r.site);
   if (site == nullptr) {
+    const std::wstring replySite = response != nullptr ? TicketElement(response, L"siteurl") : std::wstring();
+    if (!replySite.empty())
+      Fail("the support reply of " + Narrow(replySite) + " (result " + std::to_string(result) +
+           ") answered " + Describe(r, index));
     if (result != KXSSO_RESULT_NETWORK_ERROR)
       Fail("result " + std::to_string(result) + " (not 101) for a URL without a site: " + Describe(r, index));
     return;
