@@ -144,6 +144,7 @@ CRandomHost::CRandomHost(CSignInHost& module, COracle& oracle, CWatchdog& watchd
       m_oracle(oracle),
       m_watchdog(watchdog),
       m_rng(seed),
+      m_reactionRng(seed ^ 0x9E3779B97F4A7C15ULL),
       m_thread(::GetCurrentThreadId()) {
   // The trace library beside the tests, which the module writes to as well.
   m_traceLibrary.Reset(::LoadLibraryW(L"tvotraceX64.dll"));
@@ -197,6 +198,7 @@ void CRandomHost::OnHostTimer() {
   }
   // Inside an export call or a module message that pumps: mostly the WebView2 start.
   if (m_nestedCalls >= kMaxNestedCalls || m_depth >= kMaxDepth || m_calls >= m_budget || m_holdCalls) return;
+  const CInside reacting(m_reacting);
   if (!Chance(35)) return;
   ++m_nestedCalls;
   ++m_depth;
@@ -245,6 +247,7 @@ int CRandomHost::PickSite(unsigned role, bool webView2) {
 void CRandomHost::OnCallback(ERequestKind kind, int sink, int) {
   ::SetEvent(m_module.event.Handle());
   if (m_depth >= kMaxDepth || m_calls >= m_budget || m_holdCalls) return;
+  const CInside reacting(m_reacting);
   // A callback may call any export, also the one whose result it receives.
   if (Chance(25)) {
     ++m_depth;
@@ -389,8 +392,8 @@ void CRandomHost::Cancel(int sink, int type) {
 void CRandomHost::SiteType(int sink, int site) {
   const bool starts = !m_oracle.SiteTypeRunning() && site >= 0;
   if (!m_oracle.SiteTypeRunning()) DropSiteTypeFault();
-  if (starts && m_depth == 0 && m_oracle.Sites()[static_cast<size_t>(site)].faulty && Chance(60))
-    ScriptSiteTypeFault();
+  const bool script = m_depth == 0 && Chance(60);
+  if (starts && script && m_oracle.Sites()[static_cast<size_t>(site)].faulty) ScriptSiteTypeFault();
   std::wstring url;
   if (site >= 0) url = m_oracle.Sites()[static_cast<size_t>(site)].Url();
   if (site == kNoUrl && Chance(50)) url = L"https://localhost";  // a host and no site name
@@ -561,11 +564,12 @@ void CRandomHost::KeepDialogForAnotherParent() {
 }
 
 void CRandomHost::ReplaceWindow() {
-  if (m_module.VisibleDialog() == nullptr && Chance(50)) KeepDialogForAnotherParent();
+  if (Chance(50)) KeepDialogForAnotherParent();
   const HWND dialog = m_module.VisibleDialog();
   const HWND owner = dialog != nullptr ? ::GetWindow(dialog, GW_OWNER) : nullptr;
   size_t target = static_cast<size_t>(Pick(kHostWindows));
-  if (owner != nullptr && Chance(60)) {
+  const bool preferOwner = Chance(60);
+  if (owner != nullptr && preferOwner) {
     for (size_t i = 0; i < m_windows.size(); ++i) {
       if (m_windows[i].hwnd == owner) target = i;
     }

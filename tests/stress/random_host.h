@@ -136,7 +136,12 @@ class CRandomHost {
   void Relieve(int attempt);
   void Drain();
 
-  int Pick(int count) { return static_cast<int>(m_rng() % static_cast<uint64_t>(count)); }
+  // The host's own steps draw from one stream and what it does in reaction (inside callbacks and
+  // the module's pumps, whose timing varies) from another, so that a seed gives the same steps.
+  int Pick(int count) {
+    std::mt19937_64& rng = m_depth > 0 || m_reacting > 0 ? m_reactionRng : m_rng;
+    return static_cast<int>(rng() % static_cast<uint64_t>(count));
+  }
   bool Chance(int percent) { return Pick(100) < percent; }
   int PickSite(unsigned role);
   int PickSite(unsigned role, bool webView2);
@@ -146,6 +151,8 @@ class CRandomHost {
   COracle& m_oracle;
   CWatchdog& m_watchdog;
   std::mt19937_64 m_rng;
+  std::mt19937_64 m_reactionRng;
+  int m_reacting = 0;
   DWORD m_thread;
   std::vector<std::unique_ptr<CStressTicketSink>> m_ticketSinks;
   std::vector<std::unique_ptr<CStressCheckSink>> m_checkSinks;

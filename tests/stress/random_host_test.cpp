@@ -26,7 +26,7 @@
 namespace kx::test::stress {
 namespace {
 
-// A schedule of this length takes about a minute under Wine.
+// A schedule of this length takes 20 to 55 s under Wine; each run prints and records its time.
 constexpr size_t kDefaultCalls = 100;
 // The schedule that once ended the process part-way ("terminate called after throwing an instance
 // of 'std::system_error'"), kept as a case of its own.
@@ -184,9 +184,10 @@ class RandomHost : public ::testing::Test {
       CWatchdog watchdog(seed, kBaseBoundMs + static_cast<DWORD>(calls) * kBoundPerCallMs, kStallMs);
       CRandomHost host(module, oracle, watchdog, seed);
       host.Run(calls);
+      const ULONGLONG elapsed = ::GetTickCount64() - start;
       std::printf("stress: %zu export calls, %zu requests accepted, %zu callbacks, %llu ms\n", host.Calls(),
-                  oracle.Accepted(), oracle.Callbacks(),
-                  static_cast<unsigned long long>(::GetTickCount64() - start));
+                  oracle.Accepted(), oracle.Callbacks(), static_cast<unsigned long long>(elapsed));
+      RecordProperty("milliseconds", std::to_string(elapsed));
     }
     for (const std::string& failure : oracle.Failures()) ADD_FAILURE() << failure;
     EXPECT_TRUE(oracle.Failures().empty())

@@ -63,7 +63,10 @@ void COracle::Fail(const std::string& what) {
 std::string COracle::Describe(const Request& r, size_t index) const {
   const SiteSpec* site = SiteOf(r.site);
   return std::string(KindName(r.kind)) + " request #" + std::to_string(index) + " of sink " +
-         std::to_string(r.sink) + " for " + (site ? Narrow(site->name) : Narrow(r.url)) +
+         std::to_string(r.sink) + " for " +
+         (site            ? Narrow(site->name)
+          : r.url.empty() ? "no URL"
+                          : Narrow(r.url)) +
          " (accepted at step " + std::to_string(r.step) + (r.note.empty() ? "" : ", " + r.note) + ")";
 }
 
