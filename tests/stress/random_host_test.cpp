@@ -43,8 +43,10 @@ constexpr uint64_t kSuiteSeed = 51;
 constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
 constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 
-// Schedules that met a fault of the module, each replayed as it was found. They fail until the
-// module is mended; each names what its oracle met.
+// Schedules that met a fault of the module, each replayed from its seed with its number of calls.
+// They fail until the module is mended. The host's own steps follow from the seed alone, what it
+// does inside callbacks and pumps also from their timing: a schedule meets its fault as long as
+// the module's timing lets it (each met it in the runs that chose it).
 struct FaultSchedule {
   const char* name;
   uint64_t seed;
@@ -52,14 +54,24 @@ struct FaultSchedule {
   const char* meets;
 };
 constexpr FaultSchedule kFaultSchedules[] = {
-    {"KeptDialogDiesWithItsEarlierOwner", 0, 100,
-     "a login in a kept dialog whose earlier owner was destroyed is never answered"},
-    {"RefusedRefreshIsNotTheSitesVerdict", 0, 100,
-     "a refused refresh after the site rejected the token gives 104 with the rejection's text"},
-    {"DirectLoginDuringAFailedStartIsAnswered", 0, 100,
-     "a direct login made while the WebView2 start pumps is dropped when that start fails"},
-    {"SupportReplyAfterAFailedStartStaysWithItsSite", 0, 100,
-     "a support reply of the login object released after a failed start answers another site"},
+    // Step 24: "no answer closed by the user (106, 108) within 4 s for the login whose visible
+    // dialog went with window 4, the owner of the visible dialog, and not the parent of the latest
+    // login request".
+    {"KeptDialogDiesWithItsEarlierOwner", 4, 30,
+     "a login shown in a dialog kept from a failed login of another parent is never answered when "
+     "that earlier owner goes"},
+    // Step 6: "support result 104 is not one that acme-... can give" and "support result 104 with
+    // the site's refusal of the access token".
+    {"RefusedRefreshIsNotTheSitesVerdict", 5, 20,
+     "a refresh refused (invalid_grant) after the site rejected the token gives 104 with the "
+     "rejection's text, not 101"},
+    // Steps 39 to 56: "a later login call did not answer the login it displaced" and "never
+    // answered: identity-service request ... made while the module pumped, WebView2 start fail:500".
+    {"DirectLoginDuringAFailedStartIsAnswered", 2, 60,
+     "a direct login made while a WebView2 dialog pumps its start is dropped when that start fails"},
+    {"SupportReplyAfterAFailedStartStaysWithItsSite", 0, 60,
+     "the support reply of the login object released after a failed WebView2 start answers another "
+     "site's requests"},
 };
 
 uint64_t EnvNumber(const wchar_t* name, uint64_t fallback) {
