@@ -69,7 +69,9 @@ constexpr FaultSchedule kFaultSchedules[] = {
     // answered: identity-service request ... made while the module pumped, WebView2 start fail:500".
     {"DirectLoginDuringAFailedStartIsAnswered", 2, 60,
      "a direct login made while a WebView2 dialog pumps its start is dropped when that start fails"},
-    {"SupportReplyAfterAFailedStartStaysWithItsSite", 0, 60,
+    // Step 28: "the support reply of acme-... (the signed-in site) answered support request #17 of
+    // sink 1 for direct-..."; its query ran on the WebView2 login object when the start failed.
+    {"SupportReplyAfterAFailedStartStaysWithItsSite", 2, 100,
      "the support reply of the login object released after a failed WebView2 start answers another "
      "site's requests"},
 };
