@@ -60,9 +60,9 @@ constexpr FaultSchedule kFaultSchedules[] = {
     {"KeptDialogDiesWithItsEarlierOwner", 4, 30,
      "a login shown in a dialog kept from a failed login of another parent is never answered when "
      "that earlier owner goes"},
-    // Step 6: "support result 104 is not one that acme-... can give" and "support result 104 with
-    // the site's refusal of the access token".
-    {"RefusedRefreshIsNotTheSitesVerdict", 5, 20,
+    // Steps 6, 15 and 42: "support result 104 is not one that acme-... can give" and "support
+    // result 104 with the site's refusal of the access token".
+    {"RefusedRefreshIsNotTheSitesVerdict", 5, 30,
      "a refresh refused (invalid_grant) after the site rejected the token gives 104 with the "
      "rejection's text, not 101"},
     // Steps 39 to 56: "a later login call did not answer the login it displaced" and "never
