@@ -43,10 +43,11 @@ constexpr uint64_t kSuiteSeed = 51;
 constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
 constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 
-// Schedules that met a fault of the module, each replayed from its seed with its number of calls.
-// They fail until the module is mended. The host's own steps follow from the seed alone, what it
-// does inside callbacks and pumps also from their timing: a schedule meets its fault as long as
-// the module's timing lets it (each met it in the runs that chose it).
+// Schedules that met a fault of the module before it was mended, each replayed from its seed with
+// its number of calls; the comments quote what the oracle said then. The host's own steps follow
+// from the seed alone, what it does inside callbacks and pumps also from their timing: a schedule
+// meets the same road as long as the module's timing lets it (each met its fault in the runs that
+// chose it).
 struct FaultSchedule {
   const char* name;
   uint64_t seed;
