@@ -59,8 +59,10 @@
 //   Texts passed to an export are read during the call; the module copies what it keeps.
 //   Texts and records passed to a callback are valid during the callback only; copy what you keep.
 //   lpData is handed back unchanged with the result; the module never reads through it.
-//   hParent (the owner of the login dialog) may be NULL. When a window given is destroyed while its
-//   login runs, the login counts as closed by the user.
+//   hParent (the owner of the login dialog) may be NULL. The dialog is kept between logins and
+//   belongs to the window of the login that runs in it, whichever request made it. When that
+//   window, or the dialog itself, is destroyed while its login runs, the login counts as closed by
+//   the user.
 //
 // SECRETS
 //   Ticket XML, access tokens and OAuth data are credentials of the user: never log or show them.
