@@ -41,7 +41,6 @@ constexpr DWORD kStallMs = 30000;
 constexpr uint64_t kSuiteSeed = 51;
 // Nothing listens on port 1 of the loopback address.
 constexpr wchar_t kUnreachableAuthority[] = L"127.0.0.1:1";
-constexpr wchar_t kPluginsKey[] = L"SOFTWARE\\Tavro\\Plugins";
 
 // Schedules that met a fault of the module before it was mended, each replayed from its seed with
 // its number of calls; the comments quote what the oracle said then. The host's own steps follow
@@ -143,23 +142,6 @@ std::vector<SiteSpec> RunSites(const std::wstring& localhost, const std::wstring
   return sites;
 }
 
-// Runs the testbed's token seeding tool (another plug-in of the suite storing a user's tokens);
-// its exit code, or -1 when it could not run.
-int RunSeedTool(const std::wstring& arguments) {
-  std::wstring command = L"\"" + BuildDir() + L"testbed\\oauth_seed\\kx_oauth_seed.exe\" " + arguments;
-  STARTUPINFOW startup{sizeof(startup)};
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process)) {
-    return -1;
-  }
-  const kx::platform::CHandle thread(process.hThread);
-  const kx::platform::CHandle child(process.hProcess);
-  DWORD code = static_cast<DWORD>(-1);
-  if (::WaitForSingleObject(child.Get(), 60000) == WAIT_OBJECT_0) ::GetExitCodeProcess(child.Get(), &code);
-  return static_cast<int>(code);
-}
-
 class RandomHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -170,12 +152,6 @@ class RandomHost : public ::testing::Test {
     m_webView2 = L"127.0.0.1" + port;
     m_oauthHost = L"127.0.0.2" + port;
     ASSERT_TRUE(m_config.SetWebView2(m_webView2, true));
-  }
-
-  // The suite's OAuth switch off again, and no signed-in site.
-  void TearDown() override {
-    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SiteName");
-    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kPluginsKey, L"SupportOAuth");
   }
 
   void RunSchedule(uint64_t seed, size_t calls) {
@@ -211,6 +187,7 @@ class RandomHost : public ::testing::Test {
   }
 
   CFeatureConfigWriter m_config;
+  CSignedInSiteReset m_signedInSite;  // the suite's OAuth switch off again, and no signed-in site
   std::wstring m_origin;
   std::wstring m_localhost;
   std::wstring m_webView2;
