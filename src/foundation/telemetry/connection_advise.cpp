@@ -18,7 +18,9 @@ HRESULT FindConnectionPoint(IUnknown* source, REFIID events, IConnectionPoint** 
 }
 
 // No C++ objects with destructors here: structured exception handling needs a frame of its own.
-__declspec(noinline) void ReleaseCatchingFaults(IUnknown* object) noexcept {
+// Not noexcept: a structured exception that reaches a noexcept frame ends the process in
+// terminate before this frame's handler runs.
+__declspec(noinline) void ReleaseCatchingFaults(IUnknown* object) {
   __try {
     object->Release();
   } __except (EXCEPTION_EXECUTE_HANDLER) {

@@ -4,8 +4,10 @@
 
 namespace kx::signin {
 
-// Holds no object with a destructor: clang's clean-up of such objects goes wrong inside __try.
-__attribute__((noinline)) bool RunUnderSehGuard(void (*fn)(void*), void* context) noexcept {
+// Holds no object with a destructor: clang's clean-up of such objects goes wrong inside __try. Not
+// noexcept: a structured exception that reaches a noexcept frame ends the process in terminate
+// before this frame's handler runs.
+__attribute__((noinline)) bool RunUnderSehGuard(void (*fn)(void*), void* context) {
   __try {
     fn(context);
     return true;

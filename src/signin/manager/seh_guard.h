@@ -5,6 +5,6 @@ namespace kx::signin {
 
 // Calls fn(context); false when a structured exception ended it (the exception is swallowed).
 // fn must not let a C++ exception escape.
-bool RunUnderSehGuard(void (*fn)(void*), void* context) noexcept;
+bool RunUnderSehGuard(void (*fn)(void*), void* context);
 
 }  // namespace kx::signin
