@@ -21,7 +21,9 @@ CTarget SiteUrlsTarget() {
   target.seeds = {"https://localhost:8443/acme",   "http://127.0.0.1:8443/bravo/",
                   "HTTPS://Acme.Tavro.Example",    "acme.tavro.example/acme",
                   "ann.my.tavro.example",          "  \\//acme.tavro.example//x/y.\t",
-                  "https://[::1]:8443/site?x=1#f", "https://user:pw@host.example:99999/s"};
+                  "https://[::1]:8443/site?x=1#f", "https://user:pw@host.example:99999/s",
+                  // A site name of slashes only: joined to its server it is no site URL.
+                  "ht//\r\n/"};
   target.tokens = {"https://", "http://", "//", "/", "\\", ".", ":", "@", "?", "#", ".my.", "[", "]", ":0"};
   target.run = [](const std::string& input) {
     const std::wstring url = WideText(input);
@@ -52,9 +54,14 @@ CTarget SiteUrlsTarget() {
     CEncodeApi::GetMySiteName(CStringEx(url.c_str()), mySite);
     CEncodeApi::HasUrlPath(CStringEx(url.c_str()));
     CStringEx made;
-    // For a host that splits into a server and a site name, the https URL of that server.
-    if (CEncodeApi::MakeHttpsSiteUrl(CStringEx(url.c_str()), site, made) && parsed)
-      KX_FUZZ_CHECK(StartsWithHttps(made), "MakeHttpsSiteUrl gave no https URL");
+    // Any host makes a URL; it is the https URL of the server and site name whenever the two,
+    // joined, still parse as a site URL (a site name of slashes alone does not).
+    const CStringEx asHost(url.c_str());
+    KX_FUZZ_CHECK(CEncodeApi::MakeHttpsSiteUrl(asHost, site, made) == (asHost.GetLength() > 0),
+                  "MakeHttpsSiteUrl's result is not that of its host");
+    CStringEx again(made);
+    if (parsed && !StartsWithHttps(made))
+      KX_FUZZ_CHECK(!CEncodeApi::GetHttpsSiteUrl(again), "MakeHttpsSiteUrl gave no https URL for a site URL");
     KX_FUZZ_CHECK(CEncodeApi::MakeHttpsSiteUrl(L"", site, made) == FALSE, "an empty host made a URL");
     CStringEx key;
     CEncodeApi::MakeSiteNameKey(CStringEx(url.c_str()), L"suffix", key);
