@@ -110,7 +110,8 @@ TEST_P(ProcessExit, EndsPromptlyWithItsExitCodeWhileWorkIsInFlight) {
 INSTANTIATE_TEST_SUITE_P(Ways, ProcessExit,
                          testing::Values(ExitCase{"ExitProcess", L"exit", 41},
                                          ExitCase{"ReturnFromMain", L"return", 42},
-                                         ExitCase{"UnitThenExitProcess", L"unit-exit", 43}),
+                                         ExitCase{"UnitThenExitProcess", L"unit-exit", 43},
+                                         ExitCase{"UnitFreeLibraryThenExitProcess", L"unit-free-exit", 44}),
                          [](const testing::TestParamInfo<ExitCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -6,7 +6,8 @@
 // query for sites named after TAG, and an identity-service login, signals READY_EVENT, and keeps
 // its message loop running until GO_EVENT is signalled. Then, with all of that still under way, it
 // ends with exit code CODE: MODE "exit" calls ExitProcess, "return" returns from main, "unit-exit"
-// calls KXSSOUnit first. Exit code 90 and above: the child could not start its work.
+// calls KXSSOUnit first, "unit-free-exit" calls KXSSOUnit and frees the module first. Exit code 90
+// and above: the child could not start its work.
 #include <windows.h>
 
 #include <kxsso/kxsso.h>
@@ -64,8 +65,9 @@ int main() {
   // that its dialog is navigating when the process ends.
   exports.CheckZJTicket(&sink, nullptr, (origin + L"/form-" + tag + L"z").c_str(), nullptr, FALSE);
 
-  if (mode == L"unit-exit") {
+  if (mode == L"unit-exit" || mode == L"unit-free-exit") {
     exports.Unit();
+    if (mode == L"unit-free-exit") ::FreeLibrary(module);
     ::ExitProcess(static_cast<UINT>(code));
   }
   if (mode == L"exit") ::ExitProcess(static_cast<UINT>(code));
