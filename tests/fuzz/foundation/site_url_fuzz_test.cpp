@@ -18,9 +18,8 @@ bool StartsWithHttps(const CStringEx& text) {
 CTarget SiteUrlsTarget() {
   CTarget target;
   target.name = "site_urls";
-  target.seeds = {"https://localhost:8443/acme",   "http://127.0.0.1:8443/bravo/",
-                  "HTTPS://Acme.Tavro.Example",    "acme.tavro.example/acme",
-                  "ann.my.tavro.example",          "  \\//acme.tavro.example//x/y.\t",
+  target.seeds = {"https://localhost:8443/acme", "http://127.0.0.1:8443/bravo/", "HTTPS://Acme.Tavro.Example",
+                  "acme.tavro.example/acme", "ann.my.tavro.example", "  \\//acme.tavro.example//x/y.\t",
                   "https://[::1]:8443/site?x=1#f", "https://user:pw@host.example:99999/s",
                   // A site name of slashes only: joined to its server it is no site URL.
                   "ht//\r\n/"};
