@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/telemetry/connection_advise.h"
+#include "support/no_access_page.h"
 
 namespace {
 
@@ -12,13 +13,6 @@ namespace {
 // whose module has gone would.
 class CFaultingObject final : public IUnknown {
  public:
-  CFaultingObject() : m_page(::VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS)) {}
-  ~CFaultingObject() {
-    if (m_page != nullptr) ::VirtualFree(m_page, 0, MEM_RELEASE);
-  }
-  CFaultingObject(const CFaultingObject&) = delete;
-  CFaultingObject& operator=(const CFaultingObject&) = delete;
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
     if (out != nullptr) *out = nullptr;
     return E_NOINTERFACE;
@@ -26,14 +20,14 @@ class CFaultingObject final : public IUnknown {
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
   ULONG STDMETHODCALLTYPE Release() override {
     m_released = true;
-    return static_cast<ULONG>(*static_cast<volatile int*>(m_page));
+    return static_cast<ULONG>(*static_cast<volatile int*>(m_page.Get()));
   }
 
-  bool Usable() const { return m_page != nullptr; }
+  bool Usable() const { return m_page.Get() != nullptr; }
   bool Released() const { return m_released; }
 
  private:
-  void* m_page;
+  kx::test::CNoAccessPage m_page;
   bool m_released = false;
 };
 

@@ -6,22 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/no_access_page.h"
+
 namespace {
-
-// A reserved page that is never committed: touching it raises an access violation.
-class CNoAccessPage {
- public:
-  CNoAccessPage() : m_page(::VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS)) {}
-  ~CNoAccessPage() {
-    if (m_page != nullptr) ::VirtualFree(m_page, 0, MEM_RELEASE);
-  }
-  CNoAccessPage(const CNoAccessPage&) = delete;
-  CNoAccessPage& operator=(const CNoAccessPage&) = delete;
-  void* Get() const { return m_page; }
-
- private:
-  void* m_page;
-};
 
 struct Call {
   void* target = nullptr;
@@ -35,7 +22,7 @@ void WriteThrough(void* context) {
 }
 
 TEST(SehGuard, AFaultInsideTheCallEndsTheCallAndIsReportedAsFalse) {
-  const CNoAccessPage page;
+  const kx::test::CNoAccessPage page;
   ASSERT_NE(page.Get(), nullptr);
   Call call{page.Get()};
   EXPECT_FALSE(kx::signin::RunUnderSehGuard(&WriteThrough, &call));
