@@ -36,6 +36,8 @@ constexpr UINT kHostTimerMs = 30;
 constexpr int kMaxNestedCalls = 2;
 // A login whose visible dialog went with its owner is answered as closed by then.
 constexpr DWORD kClosedAnswerMs = 4000;
+// How long a failing check still waits, to tell a late answer from a missing one.
+constexpr DWORD kLateClosedAnswerMs = 15000;
 // A direct login whose call returned this long ago and that shows no dialog is never answered.
 constexpr DWORD kDirectAnswerMs = 12000;
 constexpr wchar_t kParentClass[] = L"KxStressParent";
@@ -593,13 +595,26 @@ void CRandomHost::ReplaceWindow() {
   // The login that waited for the user in that dialog is answered as closed, and the queue goes on.
   // No call meanwhile, so that no KXSSOUnit or cancel ends it first.
   m_holdCalls = true;
-  const ULONGLONG deadline = ::GetTickCount64() + kClosedAnswerMs;
-  while (m_oracle.ClosedAnswers() == closedBefore && ::GetTickCount64() < deadline)
-    PumpForCallback(static_cast<DWORD>(deadline - ::GetTickCount64()) + 1);
-  m_holdCalls = false;
-  if (m_oracle.ClosedAnswers() == closedBefore)
+  const ULONGLONG destroyed = ::GetTickCount64();
+  const size_t callbacksBefore = m_oracle.Callbacks();
+  const auto waitForClosedAnswer = [&](DWORD ms) {
+    const ULONGLONG deadline = destroyed + ms;
+    while (m_oracle.ClosedAnswers() == closedBefore && ::GetTickCount64() < deadline)
+      PumpForCallback(static_cast<DWORD>(deadline - ::GetTickCount64()) + 1);
+    return m_oracle.ClosedAnswers() != closedBefore;
+  };
+  if (!waitForClosedAnswer(kClosedAnswerMs)) {
+    // What came instead, and whether the answer was late or missing, tells the fault.
+    const size_t others = m_oracle.Callbacks() - callbacksBefore;
+    const bool late = waitForClosedAnswer(kLateClosedAnswerMs);
     m_oracle.Fail("no answer closed by the user (106, 108) within " + std::to_string(kClosedAnswerMs / 1000) +
-                  " s for the login whose visible dialog went with " + what);
+                  " s for the login whose visible dialog went with " + what + " (" + std::to_string(others) +
+                  " other callbacks meanwhile; " +
+                  (late ? "it came after " + std::to_string(::GetTickCount64() - destroyed) + " ms"
+                        : "none within " + std::to_string(kLateClosedAnswerMs / 1000) + " s") +
+                  ")");
+  }
+  m_holdCalls = false;
 }
 
 void CRandomHost::SetStartMode() {
