@@ -62,7 +62,9 @@
 //   hParent (the owner of the login dialog) may be NULL. The dialog is kept between logins and
 //   belongs to the window of the login that runs in it, whichever request made it. When that
 //   window, or the dialog itself, is destroyed while its login runs, the login counts as closed by
-//   the user.
+//   the user. A queued ticket request whose window is destroyed before its turn is answered the
+//   same way, without a login; requests of the same site made with another window wait for a
+//   login of their own.
 //
 // SECRETS
 //   Ticket XML, access tokens and OAuth data are credentials of the user: never log or show them.

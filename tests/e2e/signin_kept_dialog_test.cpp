@@ -1,7 +1,7 @@
 // A login dialog is kept between logins and may have been made for another request's parent
 // window: each login gives it to its own parent, so closing the earlier one leaves it. Whatever
 // takes the dialog's window away while a login runs in it, that login is answered as closed, once,
-// and the requests behind it go on.
+// and the requests behind it go on. A parent that goes ends only the requests made with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +36,24 @@ void PrintTo(const KeptDialogCase& param, std::ostream* out) { *out << param.wha
 platform::CWindowHandle MakeTopLevelWindow(const wchar_t* title) {
   return platform::CWindowHandle(::CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+}
+
+// A window of this thread that `owner` owns (a kept login dialog, hidden or not), or NULL.
+HWND OwnedWindow(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{owner};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 class SignInKeptDialog : public ::testing::TestWithParam<KeptDialogCase> {
@@ -158,6 +176,114 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptDialogCase{"WebView2IdentityProvider", true, EFirst::kIdentityServiceForm,
                                      ESecond::kIdentityProvider}),
     [](const ::testing::TestParamInfo<KeptDialogCase>& info) { return std::string(info.param.what); });
+
+// Ticket requests and the windows they were made with: a window that goes ends the requests made
+// with it as closed, and no others, whether their login runs or waits in the queue.
+class SignInParentGone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_origin = TestSiteOrigin();
+    ASSERT_FALSE(m_origin.empty()) << "KX_SITE_URL is unset: run the tests through ./dev";
+  }
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const std::string& record : m_trace.Records()) std::printf("trace: %s\n", record.c_str());
+  }
+  std::wstring SiteUrl(const std::wstring& profile) const { return m_origin + L"/" + FreshSiteName(profile); }
+
+  CTraceFile m_trace;
+  std::wstring m_origin;
+};
+
+TEST_F(SignInParentGone, RequestsOfTheSiteMadeWithAnotherWindowOutliveTheWindowThatWent) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  CTicketSink other(host.event);
+  CTicketSink third(host.event);
+  platform::CWindowHandle parent1 = MakeTopLevelWindow(L"P1");
+  const platform::CWindowHandle parent2 = MakeTopLevelWindow(L"P2");
+  ASSERT_TRUE(parent1 && parent2);
+  const std::wstring site = SiteUrl(L"form");  // its login page waits for the user
+
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, parent1.Get(), site.c_str(), TRUE, FALSE, nullptr));
+  HWND dialog = nullptr;
+  ASSERT_TRUE(host.PumpUntil([&] { return (dialog = host.VisibleDialog()) != nullptr; }));
+  ASSERT_EQ(::GetWindow(dialog, GW_OWNER), parent1.Get());
+  // The same site, asked by two more sinks with another window and with none: both wait.
+  ASSERT_TRUE(host.GetSSOTicket(&other, parent2.Get(), site.c_str(), TRUE, FALSE, nullptr));
+  ASSERT_TRUE(host.GetSSOTicket(&third, nullptr, site.c_str(), TRUE, FALSE, nullptr));
+
+  parent1.Reset();
+  ASSERT_TRUE(host.PumpUntil([&] { return !host.ticketSink.tickets.empty(); }, 10000));
+  EXPECT_EQ(host.ticketSink.tickets[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+  // The next request of the site gets a login of its own, in a dialog of its own window.
+  ASSERT_TRUE(host.PumpUntil([&] {
+    const HWND next = host.VisibleDialog();
+    const bool answered = !other.tickets.empty() || !third.tickets.empty();
+    return answered || (next != nullptr && ::GetWindow(next, GW_OWNER) == parent2.Get());
+  }));
+  ASSERT_TRUE(other.tickets.empty() && third.tickets.empty()) << "a request not made with P1 was answered";
+  dialog = host.VisibleDialog();
+
+  // The user closes that dialog: the site's login was declined, for both waiting requests.
+  ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(host.PumpUntil([&] { return !other.tickets.empty() && !third.tickets.empty(); }, 10000));
+  for (const CTicketSink* sink : {&other, &third}) {
+    ASSERT_EQ(sink->tickets.size(), 1u);
+    EXPECT_EQ(sink->tickets[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+    EXPECT_FALSE(sink->tickets[0].hasText);
+  }
+  EXPECT_EQ(host.ticketSink.tickets.size(), 1u);
+}
+
+// The request behind the running one was made with a window that goes before its turn.
+struct QueuedCase {
+  const char* what;
+  bool keptDialog;  // the running login fails (401) and leaves its dialog, else the user closes it
+};
+
+void PrintTo(const QueuedCase& param, std::ostream* out) { *out << param.what; }
+
+class SignInQueuedParentGone : public SignInParentGone, public ::testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(SignInQueuedParentGone, QueuedRequestWhoseWindowWentIsClosedWithoutALogin) {
+  CSignInHost host;
+  ASSERT_TRUE(host.Loaded());
+  CTicketSink queued(host.event);
+  platform::CWindowHandle parent1 = MakeTopLevelWindow(L"P1");
+  const platform::CWindowHandle parent2 = MakeTopLevelWindow(L"P2");
+  ASSERT_TRUE(parent1 && parent2);
+  const bool kept = GetParam().keptDialog;
+
+  ASSERT_TRUE(host.GetSSOTicket(&host.ticketSink, parent2.Get(),
+                                SiteUrl(kept ? L"unauthorized" : L"form").c_str(), TRUE, FALSE, nullptr));
+  // A site that signs in at once, were its login started.
+  ASSERT_TRUE(host.GetSSOTicket(&queued, parent1.Get(), SiteUrl(L"direct").c_str(), TRUE, FALSE, nullptr));
+  if (!kept) ASSERT_TRUE(host.PumpUntil([&] { return host.VisibleDialog() != nullptr; }));
+  parent1.Reset();
+  if (!kept) ::PostMessageW(host.VisibleDialog(), WM_CLOSE, 0, 0);
+
+  ASSERT_TRUE(host.PumpUntil([&] { return !queued.tickets.empty(); }));
+  ASSERT_EQ(host.ticketSink.tickets.size(), 1u);
+  EXPECT_EQ(host.ticketSink.tickets[0].result,
+            static_cast<DWORD>(kept ? KXSSO_RESULT_UNAUTHORIZED : KXSSO_RESULT_CANCELLED));
+  EXPECT_EQ(queued.tickets[0].result, static_cast<DWORD>(KXSSO_RESULT_CANCELLED));
+  EXPECT_FALSE(queued.tickets[0].hasText);
+  // No login ran for it: a kept dialog stays as the last login left it.
+  if (kept) EXPECT_NE(OwnedWindow(parent2.Get()), nullptr) << "the kept dialog was taken for the request";
+
+  // The queue goes on.
+  ASSERT_TRUE(host.GetSSOTicket(&queued, parent2.Get(), SiteUrl(L"direct").c_str(), TRUE, FALSE, nullptr));
+  ASSERT_TRUE(host.PumpUntil([&] { return queued.tickets.size() > 1; }));
+  EXPECT_EQ(queued.tickets[1].result, static_cast<DWORD>(KXSSO_RESULT_SUCCESS));
+  EXPECT_EQ(queued.tickets.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SignInQueuedParentGone,
+                         ::testing::Values(QueuedCase{"KeptDialog", true}, QueuedCase{"ClosedDialog", false}),
+                         [](const ::testing::TestParamInfo<QueuedCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace
 }  // namespace kx::test

@@ -60,17 +60,19 @@ void CSSOLoginCommon::OnIdle() {
     m_bCloseLater = FALSE;
     return;
   }
-  // A login whose window went (with an owner that an earlier login gave it, say) or whose parent
-  // went has nobody to wait for: it ends as closed, so that the requests behind it go on.
-  if (m_bRequesting && !::IsWindow(GetCurrentHWND())) {
-    KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: the login's window is gone");
-    Cancel();
-    return;
-  }
+  // A login whose parent went, or whose window went (with an owner that an earlier login gave
+  // it, say), has nobody to wait for: it ends as closed, so that the requests behind it go on.
+  // The parent comes first: the dialog goes with its owner, and that ends only the requests of
+  // the window that went.
   if (m_bRequesting && m_hParent != nullptr && !::IsWindow(m_hParent)) {
     KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: parent window is gone",
                      KX_NAMED("m_hParent", static_cast<const void*>(m_hParent)));
-    Cancel();
+    EndAsClosed(true);
+    return;
+  }
+  if (m_bRequesting && !::IsWindow(GetCurrentHWND())) {
+    KX_TRACE_WARNING("CSSOLoginCommon::OnIdle: the login's window is gone");
+    EndAsClosed(false);
     return;
   }
   if (!m_bReady || m_hAnimation == nullptr || !m_hImageList) return;
@@ -82,6 +84,11 @@ void CSSOLoginCommon::OnIdle() {
 
 LRESULT CSSOLoginCommon::Cancel() {
   KX_SCOPE("CSSOLoginCommon::Cancel");
+  EndAsClosed(false);
+  return 0;
+}
+
+void CSSOLoginCommon::EndAsClosed(bool bParentGone) {
   const auto self = weak_from_this().lock();
   // A login whose final page was handled waits only for its close: it was answered.
   const bool wasRequesting = m_bRequesting != FALSE && m_bCloseLater == FALSE;
@@ -91,13 +98,16 @@ LRESULT CSSOLoginCommon::Cancel() {
   m_bRequesting = FALSE;
   m_bCloseLater = FALSE;
   // Only a login that was still waiting has a caller to tell.
-  if (!wasRequesting) return 0;
+  if (!wasRequesting || m_pOwner == nullptr) return;
   if (m_bThirdPartyMode) {
     Report(KXSSO_RESULT_THIRD_PARTY_CLOSED, nullptr, kSSOTypeIdentityProvider);
+  } else if (bParentGone && ModeType() == kSSOTypeTicket) {
+    const CStringEx server(m_strServer);
+    const CStringEx siteName(m_strSiteName);
+    m_pOwner->OnTicketParentGone(server, siteName);
   } else {
     Report(KXSSO_RESULT_CANCELLED, nullptr, ModeType());
   }
-  return 0;
 }
 
 LRESULT CSSOLoginCommon::InitDialog(HWND hDlg) {

@@ -164,6 +164,10 @@ class CSSOLoginCommon : public std::enable_shared_from_this<CSSOLoginCommon> {
   // parent's top-level window (none for NULL), so that closing the earlier window leaves this
   // login's dialog in place.
   void OwnDialogBy(HWND hParent);
+  // Closes the dialog and tells a login that still waited that it was closed. bParentGone: its
+  // parent window went, which ends a ticket login only for the requests that were made with a
+  // window that is gone; the site's other requests wait for a login of their own.
+  void EndAsClosed(bool bParentGone);
   // Splits and checks the site URL into m_strServer and m_strSiteName; false when it is unusable.
   bool TakeSiteUrl(LPCWSTR lpszSiteUrl);
   // Whether the page came over HTTPS from the login host or a further trusted host.

@@ -120,6 +120,13 @@ void CKXSSOMgr::TickTicketQueue(const std::shared_ptr<CSSOLoginCommon>& login) {
     if (!bForce && login->GetValidTicket(url, false)) return;
     KX_TRACE_DETAIL("CKXSSOMgr::OnTimer: Get session ticket again.\n", KX_NAMED("pItem->m_bForce", bForce));
   }
+  // A request whose window went before its turn has nobody to show a login to.
+  if (ParentGone(head)) {
+    KX_TRACE_WARNING("CKXSSOMgr::OnTimer: the request's parent window is gone",
+                     KX_NAMED("hParent", static_cast<const void*>(hParent)));
+    FailHead(kSSOTypeTicket, KXSSO_RESULT_CANCELLED);
+    return;
+  }
   if (CreateBrowserDlg(hParent, false)) {
     if (m_spLoginWrapper->CreateFailed()) FailHead(kSSOTypeTicket, KXSSO_RESULT_NETWORK_ERROR);
     return;

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
                    bool bOAuth);
   // The same for a result that carries no site: it goes to the head record's site.
   void OnNavigator(DWORD dwResult, LPCWSTR xml, int nType);
+  // A ticket login of the site whose parent window went: the site's requests whose window is gone
+  // are answered as closed (106); the others stay queued and get a login of their own.
+  void OnTicketParentGone(LPCWSTR lpszServer, LPCWSTR lpszSiteName);
   BOOL CancelGetTicket(ISSOTicketSink* pSink);
   BOOL CancelIsSSORequest(ISSOTicketSink* pSink);
 
@@ -86,6 +90,12 @@ class CKXSSOMgr : public kx::platform::CMessageWindow {
   void EndWindow();
   // Takes the head record out and calls it back with dwResult and no text.
   void FailHead(int nType, DWORD dwResult);
+  // Takes the records of that type for which take() holds out of their queue, in queue order.
+  Queue TakeRequests(int nType, const std::function<bool(const SSORequestItem&)>& take);
+  // Whether the request was made with a parent window that is gone.
+  static bool ParentGone(const SSORequestItem& item) {
+    return item.m_hParent != nullptr && !::IsWindow(item.m_hParent);
+  }
   void Deliver(Queue batch, DWORD dwResult, LPCWSTR xml, int nType);
   void CallBack(const SSORequestItem& item, DWORD dwResult, LPCWSTR xml);
   // Cancels the records of pSink in the queue and in the batches being called back.

@@ -1,4 +1,5 @@
 // Results and cancels: the only ways by which a queued request ends.
+#include <functional>
 #include <string>
 
 #include "foundation/crypto/encode_api.h"
@@ -39,18 +40,11 @@ void CKXSSOMgr::OnNavigator(DWORD dwResult, LPCWSTR xml, int nType, LPCWSTR lpsz
                             bool bOAuth) {
   KX_SCOPE("CKXSSOMgr::OnNavigator", KX_VAR(dwResult), KX_VAR(nType));
   if (nType == kSSOTypeTicket || nType == kSSOTypeSupport) {
-    Queue& queue = QueueOf(nType);
-    Queue batch;
-    for (auto it = queue.begin(); it != queue.end();) {
-      const SSORequestItem& item = **it;
+    Queue batch = TakeRequests(nType, [&](const SSORequestItem& item) {
       const bool oauthOk =
           nType != kSSOTypeTicket || dwResult != KXSSO_RESULT_SUCCESS || !item.m_bUseOAuth || bOAuth;
-      if (oauthOk && BelongsTo(item, lpszServer, lpszSiteName)) {
-        batch.splice(batch.end(), queue, it++);
-      } else {
-        ++it;
-      }
-    }
+      return oauthOk && BelongsTo(item, lpszServer, lpszSiteName);
+    });
     const std::wstring text(xml != nullptr ? xml : L"");
     Deliver(std::move(batch), dwResult, xml != nullptr ? text.c_str() : nullptr, nType);
     return;
@@ -77,6 +71,27 @@ void CKXSSOMgr::OnNavigator(DWORD dwResult, LPCWSTR xml, int nType, LPCWSTR lpsz
                                    oauthData.c_str()};
     m_pThirdPartySink->OnGetThirdPartyOAuthToken(dwResult, &info);
   }
+}
+
+void CKXSSOMgr::OnTicketParentGone(LPCWSTR lpszServer, LPCWSTR lpszSiteName) {
+  KX_SCOPE("CKXSSOMgr::OnTicketParentGone");
+  Queue batch = TakeRequests(kSSOTypeTicket, [&](const SSORequestItem& item) {
+    return ParentGone(item) && BelongsTo(item, lpszServer, lpszSiteName);
+  });
+  Deliver(std::move(batch), KXSSO_RESULT_CANCELLED, nullptr, kSSOTypeTicket);
+}
+
+CKXSSOMgr::Queue CKXSSOMgr::TakeRequests(int nType, const std::function<bool(const SSORequestItem&)>& take) {
+  Queue& queue = QueueOf(nType);
+  Queue batch;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (take(**it)) {
+      batch.splice(batch.end(), queue, it++);
+    } else {
+      ++it;
+    }
+  }
+  return batch;
 }
 
 void CKXSSOMgr::Deliver(Queue batch, DWORD dwResult, LPCWSTR xml, int nType) {
