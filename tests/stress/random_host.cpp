@@ -38,6 +38,9 @@ constexpr int kMaxNestedCalls = 2;
 constexpr DWORD kClosedAnswerMs = 4000;
 // How long a failing check still waits, to tell a late answer from a missing one.
 constexpr DWORD kLateClosedAnswerMs = 15000;
+// A login that was just answered closes its dialog on the module's next tick (every 100 ms): the
+// host lets a few go by before it takes a visible dialog for one that waits for the user.
+constexpr DWORD kDialogSettleMs = 300;
 // A direct login whose call returned this long ago and that shows no dialog is never answered.
 constexpr DWORD kDirectAnswerMs = 12000;
 constexpr wchar_t kParentClass[] = L"KxStressParent";
@@ -567,6 +570,7 @@ void CRandomHost::KeepDialogForAnotherParent() {
 
 void CRandomHost::ReplaceWindow() {
   if (Chance(50)) KeepDialogForAnotherParent();
+  PumpFor(kDialogSettleMs);
   const HWND dialog = m_module.VisibleDialog();
   const HWND owner = dialog != nullptr ? ::GetWindow(dialog, GW_OWNER) : nullptr;
   size_t target = static_cast<size_t>(Pick(kHostWindows));
@@ -739,6 +743,11 @@ bool CRandomHost::PumpForCallback(DWORD timeoutMs) {
   }
 }
 
+void CRandomHost::PumpFor(DWORD ms) {
+  const ULONGLONG end = ::GetTickCount64() + ms;
+  while (::GetTickCount64() < end) PumpForCallback(static_cast<DWORD>(end - ::GetTickCount64()) + 1);
+}
+
 bool CRandomHost::ReportOverdueDirectLogin() {
   const size_t overdue = m_oracle.OverdueDirectLogin(kDirectAnswerMs);
   if (overdue == SIZE_MAX) return false;
@@ -795,8 +804,7 @@ void CRandomHost::Drain() {
   m_oracle.CheckAllAnswered();
   ++m_step;
   Position("quiet after the end");
-  const ULONGLONG quiet = ::GetTickCount64() + kQuietMs;
-  while (::GetTickCount64() < quiet) PumpForCallback(static_cast<DWORD>(quiet - ::GetTickCount64()) + 1);
+  PumpFor(kQuietMs);
 }
 
 void CRandomHost::Run(size_t calls) {

@@ -131,6 +131,8 @@ class CRandomHost {
   void DispatchPending();
   // Dispatches until a callback came or timeoutMs passed; whether one came.
   bool PumpForCallback(DWORD timeoutMs);
+  // Dispatches, callbacks and all, until ms passed.
+  void PumpFor(DWORD ms);
   // When too much is open: waits for answers, and helps as a user would when none come.
   void Throttle();
   void Relieve(int attempt);

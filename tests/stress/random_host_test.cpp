@@ -29,7 +29,10 @@ namespace {
 // A schedule of this length takes 20 to 55 s under Wine; each run prints and records its time.
 constexpr size_t kDefaultCalls = 100;
 // The schedule that once ended the process part-way ("terminate called after throwing an instance
-// of 'std::system_error'"), kept as a case of its own.
+// of 'std::system_error'"), kept as a case of its own. It later met another fault, mostly under
+// load: step 70, "cancelled without a cancel, a closed dialog or a destroyed window: ticket request
+// #50 ... for form-...", the closed answer of a login whose parent had gone reaching a request of
+// the same site made with a window that lived.
 constexpr uint64_t kRegressionSeed = 1;
 // Bounds against a hang, not speed checks: a call takes about 0.3 s on average on a loaded
 // machine, and a step that makes no progress for kStallMs is caught on its own.

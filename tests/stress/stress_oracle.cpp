@@ -73,7 +73,7 @@ std::string COracle::Describe(const Request& r, size_t index) const {
 void* COracle::Accept(ERequestKind kind, int sink, int site, const std::wstring& url, bool oauth,
                       HWND parent) {
   Request r{kind, sink, site, url, oauth, m_step};
-  r.closesAtAccept = m_closes;
+  r.dialogClosesAtAccept = m_dialogCloses;
   r.parent = parent;
   for (const Request& q : m_requests) {
     if (q.state != EState::kOpen || q.kind != kind || q.sink != sink) continue;
@@ -122,8 +122,9 @@ void COracle::CheckTicketResult(const Request& r, DWORD result, LPCWSTR ticketXm
     if (ticketXml != nullptr) Fail("a cancelled ticket request got a text: " + Describe(r, index));
     if (!IsCancelling(r.sink, r.kind)) {
       ++m_closedAnswers;
-      if (m_closes == r.closesAtAccept)
-        Fail("cancelled without a cancel, a closed dialog or a destroyed window: " + Describe(r, index));
+      if (!r.parentGone && m_dialogCloses == r.dialogClosesAtAccept)
+        Fail("cancelled without a cancel, a closed dialog or the end of its own window: " +
+             Describe(r, index));
     }
     return;
   }
@@ -133,7 +134,7 @@ void COracle::CheckTicketResult(const Request& r, DWORD result, LPCWSTR ticketXm
       Fail("result " + std::to_string(result) + " (not 101) for a URL without a site: " + Describe(r, index));
     return;
   }
-  if (site->ticketResults.count(result) == 0 && !(r.parentGone && result == KXSSO_RESULT_NETWORK_ERROR)) {
+  if (site->ticketResults.count(result) == 0) {
     Fail("result " + std::to_string(result) + " is not one that " + Narrow(site->name) +
          " can give: " + Describe(r, index));
   }
@@ -339,7 +340,6 @@ void COracle::OnSiteType(int sink, DWORD result, int siteType) {
 }
 
 void COracle::WindowDestroyed(HWND window) {
-  ++m_closes;
   for (Request& r : m_requests) {
     if (r.state == EState::kOpen && r.parent == window) r.parentGone = true;
   }
@@ -349,7 +349,7 @@ size_t COracle::BeforeDirectLogin(ERequestKind kind, int sink, int site, bool oa
   m_displaced.push_back(m_currentDirect);
   const std::wstring url = SiteOf(site) ? SiteOf(site)->Url() : std::wstring();
   m_requests.push_back(Request{kind, sink, site, url, oauth, m_step});
-  m_requests.back().closesAtAccept = m_closes;
+  m_requests.back().dialogClosesAtAccept = m_dialogCloses;
   m_requests.back().parent = parent;
   m_currentDirect = m_requests.size() - 1;
   return m_currentDirect;

@@ -79,10 +79,10 @@ class COracle {
   void OnThirdParty(int sink, DWORD result, const std::wstring& userName, const std::wstring& accessToken);
 
   // The host closed a visible login dialog (the user's close).
-  void DialogClosed() { ++m_closes; }
+  void DialogClosed() { ++m_dialogCloses; }
   // The host destroyed one of its windows: a login that it owned, or whose dialog it owned, counts
-  // as closed by the user. A login of a request that named it and had not begun finds no owner for
-  // its dialog, which the module reports as a failed login (101).
+  // as closed by the user, and so does a queued ticket request that named it. Ticket requests of
+  // the same site made with another window are not closed by it.
   void WindowDestroyed(HWND window);
   // Answers that say closed by the user (106 outside KXSSOCancel, 108) so far.
   size_t ClosedAnswers() const { return m_closedAnswers; }
@@ -126,7 +126,7 @@ class COracle {
     size_t step;
     EState state = EState::kOpen;
     bool candidateDuplicate = false;
-    unsigned closesAtAccept = 0;
+    unsigned dialogClosesAtAccept = 0;
     DWORD result = 0;
     ULONGLONG returned = 0;  // direct logins: when the export call returned (0: still inside it)
     HWND parent = nullptr;
@@ -151,7 +151,7 @@ class COracle {
   size_t m_siteTypeQuery = SIZE_MAX;
   size_t m_currentDirect = SIZE_MAX;
   std::vector<size_t> m_displaced;  // direct logins that the running direct call must answer
-  unsigned m_closes = 0;
+  unsigned m_dialogCloses = 0;
   size_t m_closedAnswers = 0;
   size_t m_callbacks = 0;
   std::vector<std::pair<std::wstring, int>> m_ticketSites;  // ticket value -> site it came for
