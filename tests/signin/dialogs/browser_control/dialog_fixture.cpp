@@ -59,8 +59,8 @@ std::shared_ptr<CSSOBrowserDlg> DialogTest::MakeLogin() {
   return login;
 }
 
-void DialogTest::QueueTicketRequest() {
-  m_mgr.AddOneRequest(&m_sink, nullptr, nullptr, kSiteUrl, kSSOTypeTicket, FALSE, FALSE);
+void DialogTest::QueueTicketRequest(HWND hParent) {
+  m_mgr.AddOneRequest(&m_sink, nullptr, hParent, kSiteUrl, kSSOTypeTicket, FALSE, FALSE);
 }
 
 }  // namespace kx::test

@@ -58,8 +58,8 @@ class DialogTest : public testing::Test {
 
   // A login object of the dialog kind, reporting to m_mgr.
   std::shared_ptr<CSSOBrowserDlg> MakeLogin();
-  // Queues a ticket request of m_sink for the test site.
-  void QueueTicketRequest();
+  // Queues a ticket request of m_sink for the test site, made with hParent.
+  void QueueTicketRequest(HWND hParent = nullptr);
 
   kx::platform::CComInit m_com;
   CKXSSOMgr m_mgr;

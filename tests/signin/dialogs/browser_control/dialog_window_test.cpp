@@ -169,7 +169,7 @@ TEST_F(DialogWindowTest, AParentDestroyedMidLoginCountsAsClosedByTheUser) {
       ::CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(parent, nullptr);
   m_login = MakeLogin();
-  QueueTicketRequest();
+  QueueTicketRequest(parent);  // the login runs for the request made with that window
   m_login->CreateDlg(parent);
   ASSERT_TRUE(m_login->Browser(parent, kSiteUrl));
   const HWND hDlg = m_login->GetCurrentHWND();
