@@ -35,17 +35,19 @@ size_t RequestsAtSite(const std::wstring& path, const std::wstring& siteName) {
   return log.find(std::string(path.begin(), path.end())) != std::string::npos ? 1 : 0;
 }
 
-// Processes that the child started and that still run.
-size_t ChildrenOf(DWORD parent) {
-  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+// The names of the processes that the child started and that still run.
+std::string ChildrenOf(DWORD parent) {
+  const kx::platform::CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return "(no process list)";
   PROCESSENTRY32W entry{sizeof(entry)};
-  size_t count = 0;
-  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-    if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent) ++count;
+  std::string names;
+  for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+       more = ::Process32NextW(snapshot.Get(), &entry)) {
+    if (entry.th32ParentProcessID != parent || entry.th32ProcessID == parent) continue;
+    const std::wstring name(entry.szExeFile);
+    names += (names.empty() ? "" : ", ") + std::string(name.begin(), name.end());
   }
-  ::CloseHandle(snapshot);
-  return count;
+  return names;
 }
 
 class ProcessExit : public testing::TestWithParam<ExitCase> {};
@@ -67,6 +69,12 @@ TEST_P(ProcessExit, EndsPromptlyWithItsExitCodeWhileWorkIsInFlight) {
 
   const std::wstring readyName = L"kx-stress-ready-" + tag;
   const std::wstring goName = L"kx-stress-go-" + tag;
+  // Wine starts its desktop process (explorer.exe) from the first process of the session that makes
+  // a window, and it stays a while after that process: a window of this program makes sure that the
+  // desktop runs before the child and is not one of its processes.
+  const kx::platform::CWindowHandle desktopUser(::CreateWindowExW(
+      0, L"STATIC", L"exit test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(desktopUser);
   const kx::platform::CHandle ready(::CreateEventW(nullptr, TRUE, FALSE, readyName.c_str()));
   const kx::platform::CHandle go(::CreateEventW(nullptr, TRUE, FALSE, goName.c_str()));
   ASSERT_TRUE(ready.Get() && go.Get());
@@ -104,7 +112,7 @@ TEST_P(ProcessExit, EndsPromptlyWithItsExitCodeWhileWorkIsInFlight) {
   EXPECT_EQ(code, c.code);
   EXPECT_LT(::GetTickCount64() - asked, static_cast<ULONGLONG>(kHeldReplyMs))
       << "it waited for the held replies";
-  EXPECT_EQ(ChildrenOf(info.dwProcessId), 0u) << "a process of the child outlived it";
+  EXPECT_EQ(ChildrenOf(info.dwProcessId), "") << "a process of the child outlived it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProcessExit,
