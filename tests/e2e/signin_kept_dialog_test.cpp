@@ -56,26 +56,37 @@ HWND OwnedWindow(HWND owner) {
   return search.found;
 }
 
-class SignInKeptDialog : public ::testing::TestWithParam<KeptDialogCase> {
+// The test site's origin, and the module's trace printed when a test failed.
+class SignInWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     m_origin = TestSiteOrigin();
     ASSERT_FALSE(m_origin.empty()) << "KX_SITE_URL is unset: run the tests through ./dev";
-    m_webViewAuthority = L"127.0.0.1" + m_origin.substr(m_origin.rfind(L':'));
-    ASSERT_TRUE(m_config.SetWebView2(m_webViewAuthority, true));
   }
   void TearDown() override {
     if (!HasFailure()) return;
     for (const std::string& record : m_trace.Records()) std::printf("trace: %s\n", record.c_str());
   }
+  std::wstring SiteUrl(const std::wstring& profile) const { return m_origin + L"/" + FreshSiteName(profile); }
+
+  CTraceFile m_trace;
+  std::wstring m_origin;
+};
+
+class SignInKeptDialog : public SignInWindows, public ::testing::WithParamInterface<KeptDialogCase> {
+ protected:
+  void SetUp() override {
+    SignInWindows::SetUp();
+    if (HasFatalFailure()) return;
+    m_webViewAuthority = L"127.0.0.1" + m_origin.substr(m_origin.rfind(L':'));
+    ASSERT_TRUE(m_config.SetWebView2(m_webViewAuthority, true));
+  }
   std::wstring SiteUrl(const std::wstring& profile) const {
-    const std::wstring origin = GetParam().webView ? L"https://" + m_webViewAuthority : m_origin;
-    return origin + L"/" + FreshSiteName(profile);
+    if (!GetParam().webView) return SignInWindows::SiteUrl(profile);
+    return L"https://" + m_webViewAuthority + L"/" + FreshSiteName(profile);
   }
 
   CFeatureConfigWriter m_config;
-  CTraceFile m_trace;
-  std::wstring m_origin;
   std::wstring m_webViewAuthority;
 };
 
@@ -179,21 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ticket requests and the windows they were made with: a window that goes ends the requests made
 // with it as closed, and no others, whether their login runs or waits in the queue.
-class SignInParentGone : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_origin = TestSiteOrigin();
-    ASSERT_FALSE(m_origin.empty()) << "KX_SITE_URL is unset: run the tests through ./dev";
-  }
-  void TearDown() override {
-    if (!HasFailure()) return;
-    for (const std::string& record : m_trace.Records()) std::printf("trace: %s\n", record.c_str());
-  }
-  std::wstring SiteUrl(const std::wstring& profile) const { return m_origin + L"/" + FreshSiteName(profile); }
-
-  CTraceFile m_trace;
-  std::wstring m_origin;
-};
+using SignInParentGone = SignInWindows;
 
 TEST_F(SignInParentGone, RequestsOfTheSiteMadeWithAnotherWindowOutliveTheWindowThatWent) {
   CSignInHost host;
